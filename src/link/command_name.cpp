@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/command_name.h"
 
 #include "link/command_code.h"
