@@ -8,6 +8,8 @@
 #include "backup_folder_option.h"
 #include "commands.h"
 #include "output_check.h"
+#include "platform/clock.h"
+#include "ui/dated_backup_name.h"
 #include "ui/prune_folder.h"
 
 namespace orgalink::cli {
@@ -30,10 +32,17 @@ int Prune(const PruneOptions& options) {
                  "--keep-safety\n";
     return 2;
   }
-  const std::string folder = BackupFolder(options.folder);
+  std::string folder;
+  if (const int refused = BackupFolder(options.folder, folder)) return refused;
   platform::CheckedStandardOutput out;
-  const ui::PruneResult result =
-      ui::PruneFolder(folder, options.policy, options.dryRun, out, std::cerr);
+  // The folder first, so that a folder the user did not mean is seen before
+  // anything in it is gone; where it cannot be shown, nothing goes.
+  out << (options.dryRun ? "would prune " : "pruning ") << folder << '\n';
+  if (const int error = out.Finish()) return OutputFailed(error);
+  ui::PruneRequest request;
+  request.dryRun = options.dryRun;
+  request.today = ui::TodaysDate(platform::SystemClock::Instance());
+  const ui::PruneResult result = ui::PruneFolder(folder, options.policy, request, out, std::cerr);
   if (result.status == 0 || result.archives != 0) {
     out << (options.dryRun ? "would keep " : "kept ") << result.archives - result.removed << " of "
         << result.archives << " archives in " << folder << '\n';
