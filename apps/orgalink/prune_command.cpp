@@ -66,7 +66,9 @@ void AddPruneCommand(CLI::App& app, CommandContext& context) {
       "and the newest dated backup always stays. The dated backups are touched only when a "
       "--keep-last, --keep-daily, --keep-weekly or --keep-monthly rule is given, the safety "
       "copies made before a restore (before-restore-*.bkf) only under --keep-safety; other "
-      "files are never touched. Without any rule nothing is removed (exit 2). Exit 1 when a "
+      "files are never touched, nor is an archive dated after today, which counts for no rule. "
+      "The folder is named first; a settings file that cannot be read stops it (exit 2). Without "
+      "any rule nothing is removed (exit 2). Exit 1 when a "
       "removal fails.");
   AddBackupFolderOptions(*command, options->folder);
   ui::KeepPolicy& policy = options->policy;
