@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "named_path.h"
 #include "store/appli_kind.h"
 #include "ui/settings_check.h"
 
@@ -59,9 +60,11 @@ void AddLinkOptions(CLI::App& command, EngineOptions& o) {
                   "EchoBack: 1 when the cable returns every "
                   "byte written, 0 when it does not")
       ->check(CLI::Range(0, 1));
-  command.add_option("--settings", o.settingsFile,
-                     "Settings file, which must exist (default: Orgalink.ini beside the program "
-                     "if one is there, else in ~/.config/orgalink/)");
+  command
+      .add_option("--settings", o.settingsFile,
+                  "Settings file, which must exist (default: Orgalink.ini beside the program "
+                  "if one is there, else in ~/.config/orgalink/)")
+      ->check(NamedPath());
   command.add_flag("--quiet,-q", o.quiet,
                    "Leave out the instructions, the progress and the success texts: nothing "
                    "on standard error unless the command fails, and a backup that goes well "

@@ -24,7 +24,8 @@ struct HistoryOptions {
 };
 
 int ShowHistory(const HistoryOptions& options) {
-  const std::string folder = BackupFolder(options.folder);
+  std::string folder;
+  if (const int refused = BackupFolder(options.folder, folder)) return refused;
   std::vector<ui::HistoryEntry> entries;
   const int error = ui::ReadArchiveHistory(folder, entries);
   // A backup folder not made yet holds no archives; anything else is a fault.

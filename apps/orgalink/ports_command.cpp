@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "documents.h"
+#include "named_path.h"
 #include "output_check.h"
 #include "platform/running_process.h"
 #include "platform/serial_port_list.h"
@@ -22,9 +23,8 @@ namespace orgalink::cli {
 
 namespace {
 
-ui::PortListingInput GatherPorts(const std::string& settingsOverride) {
+ui::PortListingInput GatherPorts(const ui::SettingsFile& file) {
   ui::PortListingInput input;
-  const ui::SettingsFile file(ui::LocateFiles(ui::CurrentUserEnvironment(), settingsOverride));
   input.settingsFile = file.Path();
   input.ports = platform::ListSerialPorts(ListingRoots());
   for (std::size_t i = 0; i < input.comDevices.size(); ++i) {
@@ -42,8 +42,10 @@ void AddPortsCommand(CLI::App& app, CommandContext& context) {
   auto json = std::make_shared<bool>(false);
   CLI::App* command = app.add_subcommand(
       "ports", "List the serial ports, their COM slots and whether you may open them");
-  command->add_option("--settings", *settingsFile,
-                      "Settings file whose [Ports] section maps COM1..COM4; it must exist");
+  command
+      ->add_option("--settings", *settingsFile,
+                   "Settings file whose [Ports] section maps COM1..COM4; it must exist")
+      ->check(NamedPath());
   command->add_flag("--json", *json,
                     std::string("The listing as JSON (layout: ") + kJsonOutputDocument + ")");
   command->callback([settingsFile, json, &context] {
@@ -52,7 +54,12 @@ void AddPortsCommand(CLI::App& app, CommandContext& context) {
       context.exit_code = refused;
       return;
     }
-    const ui::PortListingInput ports = GatherPorts(*settingsFile);
+    const ui::SettingsFile file(ui::LocateFiles(ui::CurrentUserEnvironment(), *settingsFile));
+    if (const int refused = CheckSettingsReadable(file)) {
+      context.exit_code = refused;
+      return;
+    }
+    const ui::PortListingInput ports = GatherPorts(file);
     const int error = platform::WriteStandardOutput(*json ? PortListingJson(ports)
                                                           : ui::FormatPortListing(ports));
     context.exit_code = error == 0 ? 0 : OutputFailed(error);

@@ -40,7 +40,16 @@ int CheckNamedSettingsFile(const std::string& path, bool mayCreate) {
   return kExitUsage;
 }
 
+int CheckSettingsReadable(const ui::SettingsFile& file) {
+  if (file.ReadProblem().empty()) return 0;
+  std::fprintf(stderr, "orgalink: the settings file %s: %s; nothing was done\n",
+               file.Path().c_str(), file.ReadProblem().c_str());
+  return kExitUsage;
+}
+
 int CheckSettingsValues(const ui::SettingsFile& file) {
+  // No key of a file that cannot be read is to blame.
+  if (const int refused = CheckSettingsReadable(file)) return refused;
   const std::string text = ui::SettingsProblemsText(file);
   if (text.empty()) return 0;
   std::istringstream lines(text);

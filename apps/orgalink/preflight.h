@@ -23,6 +23,11 @@ int CheckNamedSettingsFile(const std::string& path, bool mayCreate);
 // LoadSettings, before anything is printed or opened.
 int CheckSettingsValues(const ui::SettingsFile& file);
 
+// The settings file as read could be read at all; for a command that takes
+// nothing but a folder from it (BackupDir), whose default is not the folder
+// a file it cannot read names.
+int CheckSettingsReadable(const ui::SettingsFile& file);
+
 // code.dat and sort.dat in `directory` (ending in '/'), without which the
 // records would pass unconverted.
 int CheckCharacterTables(const std::string& directory);

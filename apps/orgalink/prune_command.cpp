@@ -8,6 +8,8 @@
 #include "backup_folder_option.h"
 #include "commands.h"
 #include "output_check.h"
+#include "platform/clock.h"
+#include "ui/dated_backup_name.h"
 #include "ui/prune_folder.h"
 
 namespace orgalink::cli {
@@ -30,10 +32,17 @@ int Prune(const PruneOptions& options) {
                  "--keep-safety\n";
     return 2;
   }
-  const std::string folder = BackupFolder(options.folder);
+  std::string folder;
+  if (const int refused = BackupFolder(options.folder, folder)) return refused;
   platform::CheckedStandardOutput out;
-  const ui::PruneResult result =
-      ui::PruneFolder(folder, options.policy, options.dryRun, out, std::cerr);
+  // The folder first, so that a folder the user did not mean is seen before
+  // anything in it is gone; where it cannot be shown, nothing goes.
+  out << (options.dryRun ? "would prune " : "pruning ") << folder << '\n';
+  if (const int error = out.Finish()) return OutputFailed(error);
+  ui::PruneRequest request;
+  request.dryRun = options.dryRun;
+  request.today = ui::TodaysDate(platform::SystemClock::Instance());
+  const ui::PruneResult result = ui::PruneFolder(folder, options.policy, request, out, std::cerr);
   if (result.status == 0 || result.archives != 0) {
     out << (options.dryRun ? "would keep " : "kept ") << result.archives - result.removed << " of "
         << result.archives << " archives in " << folder << '\n';
@@ -57,7 +66,9 @@ void AddPruneCommand(CLI::App& app, CommandContext& context) {
       "and the newest dated backup always stays. The dated backups are touched only when a "
       "--keep-last, --keep-daily, --keep-weekly or --keep-monthly rule is given, the safety "
       "copies made before a restore (before-restore-*.bkf) only under --keep-safety; other "
-      "files are never touched. Without any rule nothing is removed (exit 2). Exit 1 when a "
+      "files are never touched, nor is an archive dated after today, which counts for no rule. "
+      "The folder is named first; a settings file that cannot be read stops it (exit 2). Without "
+      "any rule nothing is removed (exit 2). Exit 1 when a "
       "removal fails.");
   AddBackupFolderOptions(*command, options->folder);
   ui::KeepPolicy& policy = options->policy;

@@ -68,7 +68,7 @@ int BackupOnce(const WatchOptions& options, WatchedPort& port, Interruptible& st
                   });
   if (result.succeeded) {
     PrintBackupLine(result.outcome);
-    ApplyWatchPrunePolicy(options.engine, backupDir);
+    ApplyWatchPrunePolicy(options.engine, backupDir, result.outcome.archive);
   }
   return result.exitCode;
 }

@@ -15,11 +15,18 @@ namespace {
 
 // An archive that cannot be used neither counts for a keep rule, which would
 // otherwise keep it in place of a sound one, nor goes: what is wrong with it
-// is for its owner to look at.
-std::vector<FolderArchive> Usable(const std::string& folder,
+// is for its owner to look at. So it is with an archive dated after today,
+// made under a clock that was wrong: as the newest it would take the place
+// of every real backup.
+std::vector<FolderArchive> Usable(const std::string& folder, int today,
                                   const std::vector<FolderArchive>& archives, std::ostream& err) {
   std::vector<FolderArchive> usable;
   for (const FolderArchive& archive : archives) {
+    if (archive.date > today) {
+      err << "orgalink: " << JoinPath(folder, archive.name)
+          << " is dated after today; kept and not counted\n";
+      continue;
+    }
     store::CheckedArchive checked;
     if (store::ReadArchiveFile(JoinPath(folder, archive.name), checked) == store::StoreOk) {
       usable.push_back(archive);
@@ -32,8 +39,8 @@ std::vector<FolderArchive> Usable(const std::string& folder,
 
 }  // namespace
 
-PruneResult PruneFolder(const std::string& folder, const KeepPolicy& policy, bool dryRun,
-                        std::ostream& out, std::ostream& err) {
+PruneResult PruneFolder(const std::string& folder, const KeepPolicy& policy,
+                        const PruneRequest& request, std::ostream& out, std::ostream& err) {
   PruneResult result;
   std::vector<FolderArchive> archives;
   if (const int error = ListFolderArchives(folder, archives)) {
@@ -43,12 +50,12 @@ PruneResult PruneFolder(const std::string& folder, const KeepPolicy& policy, boo
     return result;
   }
   result.archives = archives.size();
-  archives = Usable(folder, archives, err);
+  archives = Usable(folder, request.today, archives, err);
   const std::vector<bool> remove = ArchivesToRemove(archives, policy);
   for (std::size_t i = archives.size(); i-- > 0;) {
-    if (!remove[i]) continue;
+    if (!remove[i] || archives[i].name == request.justWritten) continue;
     const std::string path = JoinPath(folder, archives[i].name);
-    if (dryRun) {
+    if (request.dryRun) {
       out << "would remove " << path << '\n';
     } else if (const int error = platform::RemoveFile(path)) {
       err << "orgalink: cannot remove " << path << ": " << platform::ErrorText(error) << '\n';

@@ -7,7 +7,6 @@
 
 #include "platform/file_system.h"
 #include "platform/profile.h"
-#include "ui/prune_folder.h"
 
 namespace orgalink::ui {
 
@@ -42,7 +41,8 @@ KeepPolicy KeepPolicyFromDocument(const platform::IniDocument& document,
 }
 
 int ApplyPrunePolicyFromSettings(const std::string& settingsFile, const std::string& backupDir,
-                                 std::ostream& report, std::ostream& err) {
+                                 const PruneRequest& request, std::ostream& report,
+                                 std::ostream& err) {
   const platform::ProfileRead read = platform::ReadProfile(settingsFile);
   if (read.outcome == platform::ReadOutcome::Failed) {
     err << "orgalink: nothing pruned: the settings file " << settingsFile
@@ -57,7 +57,7 @@ int ApplyPrunePolicyFromSettings(const std::string& settingsFile, const std::str
   }
   if (!problems.empty()) return 1;
   if (policy.Empty()) return 0;
-  return PruneFolder(backupDir, policy, false, report, err).status;
+  return PruneFolder(backupDir, policy, request, report, err).status;
 }
 
 }  // namespace orgalink::ui

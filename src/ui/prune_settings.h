@@ -7,6 +7,7 @@
 
 #include "platform/ini_document.h"
 #include "ui/keep_policy.h"
+#include "ui/prune_folder.h"
 
 namespace orgalink::ui {
 
@@ -24,8 +25,10 @@ KeepPolicy KeepPolicyFromDocument(const platform::IniDocument& document,
 // its [Prune] section, as `orgalink prune` would: each archive removed goes
 // to `report` as "removed PATH"; problems with the section or a removal go
 // to `err`. Without a rule in the section nothing happens and nothing is
-// printed. Returns 0, or 1 when the section is wrong or a removal failed.
+// printed. `request` says which day it is and which archive was just
+// written. Returns 0, or 1 when the section is wrong or a removal failed.
 int ApplyPrunePolicyFromSettings(const std::string& settingsFile, const std::string& backupDir,
-                                 std::ostream& report, std::ostream& err);
+                                 const PruneRequest& request, std::ostream& report,
+                                 std::ostream& err);
 
 }  // namespace orgalink::ui

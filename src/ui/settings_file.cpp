@@ -18,7 +18,8 @@ SettingsFile::SettingsFile(FileLocations where) : where_(std::move(where)) {
   saved_ = SettingsFromDocument(read.document, where_);
   firstRun_ = read.outcome == platform::ReadOutcome::Missing;
   if (read.outcome == platform::ReadOutcome::Failed) {
-    problems_.push_back("cannot be read: " + platform::ErrorText(read.error));
+    readProblem_ = "cannot be read: " + platform::ErrorText(read.error);
+    problems_.push_back(readProblem_);
   }
   for (std::string& problem : SettingsValueProblems(read.document)) {
     problems_.push_back(std::move(problem));

@@ -29,6 +29,9 @@ class SettingsFile {
   // refuses. Values() holds the lenient reading all the same, so that a
   // write back leaves what the user wrote as it stands.
   const std::vector<std::string>& Problems() const { return problems_; }
+  // The first of them when the file exists but could not be read at all,
+  // else "": its values are then no more than the defaults.
+  const std::string& ReadProblem() const { return readProblem_; }
 
   // Makes the file's folder when it is missing. False when the file could
   // not be written, with the system's reason in `problem`; the file is then
@@ -40,6 +43,7 @@ class SettingsFile {
   settings::RunSettings saved_;
   bool firstRun_ = false;
   std::vector<std::string> problems_;
+  std::string readProblem_;
 };
 
 // The file's problems for the user, one line each naming the file, for

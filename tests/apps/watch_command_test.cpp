@@ -12,7 +12,10 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "support/run_program.h"
 #include "support/simulator_process.h"
@@ -116,6 +119,40 @@ TEST_F(WatchCommand, BacksUpEachOfferLikeBackupAndEndsCleanlyOnSigterm) {
     EXPECT_EQ(testsupport::ReadFile(backups_ + "/" + name), testsupport::ReadFile(reference))
         << name;
   }
+}
+
+// With [Prune] KeepLast=1 each backup leaves only itself: the one just made
+// is never the one removed, and each is numbered above the one before, even
+// though the prune removed every earlier backup of the day.
+TEST_F(WatchCommand, ItsPruneKeepsTheBackupJustMadeAndNamesNeverGoBack) {
+  std::ofstream(settings_) << "[Path]\nBackupDir=" << backups_ << "\n[Prune]\nKeepLast=1\n";
+  auto simulator = StartSimulator();
+  auto watch = StartWatch(simulator->Device());
+  // Three backups and the two removals that follow the second and third.
+  ASSERT_TRUE(AwaitResults(*watch, 5)) << watch->ErrorSoFar();
+  watch->Signal(SIGTERM);
+  const auto ended = watch->WaitAtMost(std::chrono::seconds(1));
+  ASSERT_TRUE(ended.has_value()) << "watch did not end within a second of SIGTERM";
+
+  const std::regex backup(R"(.*/(\d{8})(?:-(\d+))?\.bkf: Telephone 24, .*)");
+  const std::regex removed(R"(removed (.*/(\d{8}(-\d+)?\.bkf)))");
+  std::string latest;
+  std::pair<std::string, int> latestName;
+  std::istringstream out(ended->out);
+  for (std::string text; std::getline(out, text);) {
+    std::smatch match;
+    if (std::regex_match(text, match, backup)) {
+      const std::pair<std::string, int> name(match[1], match[2].matched ? std::stoi(match[2]) : 1);
+      EXPECT_GT(name, latestName) << text << "\n" << ended->out;
+      latestName = name;
+      latest = text.substr(0, text.find(": "));
+    } else {
+      ASSERT_TRUE(std::regex_match(text, match, removed)) << text;
+      EXPECT_NE(match[1], latest) << "the backup just made was removed\n" << ended->out;
+    }
+  }
+  ASSERT_FALSE(latest.empty());
+  EXPECT_TRUE(fs::exists(latest)) << ended->out;
 }
 
 TEST_F(WatchCommand, WaitsForAVanishedDeviceAndBacksUpOnceItReturns) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "support/temp_dir.h"
@@ -70,12 +72,36 @@ TEST(ArchiveNames, ASecondBackupOnTheSameDayGetsASuffix) {
   EXPECT_EQ(FreeDatedBackupPath(folder, clock), dir.File("20261210.bkf"));
   std::ofstream(dir.File("20261210.bkf")) << "first";
   EXPECT_EQ(FreeDatedBackupPath(folder + "/", clock), dir.File("20261210-2.bkf"));
-  // A gap is filled; a folder or a dangling link of that name counts as taken.
+  // A folder or a dangling link of that name counts as taken.
   std::filesystem::create_directory(dir.File("20261210-2.bkf"));
   std::filesystem::create_symlink(dir.File("gone"), dir.File("20261210-3.bkf"));
-  std::ofstream(dir.File("20261210-5.bkf")) << "fifth";
   EXPECT_EQ(FreeDatedBackupPath(folder, clock), dir.File("20261210-4.bkf"));
   EXPECT_EQ(FreeDatedBackupPath("", clock), "20261210.bkf") << "no folder: the current one";
+}
+
+// A later backup of a day never sorts below an earlier one: no gap a prune
+// left is filled, and only the day's own dated backups count.
+TEST(ArchiveNames, TheNextNameOfADayIsAboveEveryNameOfThatDay) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    Names folder;
+    const char* next;
+  };
+  const Case cases[] = {
+      {{"20261210-5.bkf"}, "20261210-6.bkf"},
+      {{"20261210.bkf", "20261210-3.bkf"}, "20261210-4.bkf"},
+      {{"20261210-2.bkf", "20261210-99.bkf", "20261210-7.bkf"}, "20261210-100.bkf"},
+      {{"20261209-7.bkf", "20261211.bkf", "before-restore-20261210-101500-4.bkf",
+        "20261210-8 copy.bkf", "mine.bkf"},
+       "20261210.bkf"},
+  };
+  platform::VirtualClock clock;
+  clock.SetLocalTime("20261210");
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    for (const std::string& name : c.folder) std::ofstream(dir.File(name)) << name;
+    EXPECT_EQ(FreeDatedBackupPath(dir.path().string(), clock), dir.File(c.next)) << c.folder[0];
+  }
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ const std::vector<std::string> kFolder = {
     "20261130.bkf",   "20261115.bkf", "before-restore-20261101-080000.bkf",
     "20261031.bkf"};
 
+// The day the prunes below run on.
+constexpr int kToday = 20261213;
+
 // A sound archive: one Memo record.
 const std::string kArchive(
     "IM2BK0\x02\x00\x01\x03\x00\x01"
@@ -143,7 +146,7 @@ TEST(KeepPolicy, DryRunOnlyTellsAndTheRealRunRemovesOnlyThoseArchives) {
   for (const bool dryRun : {true, false}) {
     std::ostringstream out;
     std::ostringstream err;
-    const PruneResult result = PruneFolder(folder, policy, dryRun, out, err);
+    const PruneResult result = PruneFolder(folder, policy, {dryRun, kToday, ""}, out, err);
     EXPECT_EQ(result.status, 0) << err.str();
     EXPECT_NE(err.str().find("20261212.bkf: not a usable archive"), std::string::npos) << err.str();
     EXPECT_EQ(result.archives, kFolder.size() + 1);
@@ -212,7 +215,9 @@ TEST(PruneSettings, WatchAppliesTheSectionOfTheSettingsFile) {
     std::ofstream(ini) << step.settings;
     std::ostringstream report;
     std::ostringstream err;
-    EXPECT_EQ(ApplyPrunePolicyFromSettings(ini, folder, report, err), step.status) << step.settings;
+    EXPECT_EQ(ApplyPrunePolicyFromSettings(ini, folder, {false, kToday, ""}, report, err),
+              step.status)
+        << step.settings;
     std::string expected = step.report;
     if (!expected.empty()) expected.insert(8, folder + "/");
     EXPECT_EQ(report.str(), expected) << step.settings;
@@ -220,6 +225,99 @@ TEST(PruneSettings, WatchAppliesTheSectionOfTheSettingsFile) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("20261209.bkf")));
   EXPECT_TRUE(std::filesystem::exists(dir.File("20261210.bkf")));
+}
+
+// An archive under a clock that was wrong, dated after today, would be the
+// newest: it is named, kept and counted by no rule. The archive a command has
+// just written stays even where it does not sort as the newest (a dated
+// backup without a time of day sorts by its number).
+TEST(KeepPolicy, FutureArchivesAndTheOneJustWrittenAreNeverRemoved) {
+  using Names = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    Names folder;
+    KeepPolicy policy;
+    const char* justWritten;
+    Names removed;
+    Names future;
+  };
+  const Case cases[] = {
+      {"a wrong clock's backup takes no real one's place",
+       {"20991231.bkf", "20261212.bkf", "20261211.bkf", "20261210.bkf"},
+       {.last = 1},
+       "",
+       {"20261210.bkf", "20261211.bkf"},
+       {"20991231.bkf"}},
+      {"tomorrow is after today too; daily rules count without it",
+       {"20261214.bkf", "20261213.bkf", "20261212.bkf"},
+       {.daily = 1},
+       "",
+       {"20261212.bkf"},
+       {"20261214.bkf"}},
+      {"a future safety copy is not among the newest either",
+       {"before-restore-20991231-000000.bkf", "before-restore-20261212-080000.bkf",
+        "before-restore-20261211-080000.bkf", "20261212.bkf"},
+       {.safety = 1},
+       "",
+       {"before-restore-20261211-080000.bkf"},
+       {"before-restore-20991231-000000.bkf"}},
+      {"the archive just written stays where it sorts older",
+       {"20261201-2.bkf", "20261201.bkf"},
+       {.last = 1},
+       "20261201.bkf",
+       {},
+       {}},
+      {"and the others still go",
+       {"20261201-3.bkf", "20261201-2.bkf", "20261130.bkf"},
+       {.last = 1},
+       "20261201-3.bkf",
+       {"20261130.bkf", "20261201-2.bkf"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    for (const std::string& name : c.folder) std::ofstream(dir.File(name)) << kArchive;
+    const std::string folder = dir.path().string();
+    std::ostringstream out;
+    std::ostringstream err;
+    const PruneResult result =
+        PruneFolder(folder, c.policy, {false, kToday, c.justWritten}, out, err);
+    EXPECT_EQ(result.status, 0) << c.what << err.str();
+    Names removed;
+    for (const std::string& name : c.folder) {
+      if (!std::filesystem::exists(dir.File(name))) removed.push_back(name);
+    }
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, c.removed) << c.what;
+    EXPECT_EQ(result.removed, c.removed.size()) << c.what;
+    for (const std::string& name : c.future) {
+      EXPECT_NE(err.str().find(folder + "/" + name + " is dated after today; kept and not counted"),
+                std::string::npos)
+          << c.what << err.str();
+    }
+    if (c.future.empty()) {
+      EXPECT_EQ(err.str(), "") << c.what;
+    }
+  }
+}
+
+// watch prunes right after its backup: the one it just made stays.
+TEST(PruneSettings, WatchsPruneKeepsTheArchiveJustWritten) {
+  testsupport::TempDir dir;
+  const std::string ini = dir.File("Orgalink.ini");
+  std::ofstream(ini) << "[Prune]\nKeepLast=1\n";
+  for (const char* name : {"20261201-2.bkf", "20261201.bkf", "20261130.bkf"}) {
+    std::ofstream(dir.File(name)) << kArchive;
+  }
+  std::ostringstream report;
+  std::ostringstream err;
+  const std::string folder = dir.path().string();
+  EXPECT_EQ(ApplyPrunePolicyFromSettings(ini, folder, {false, kToday, "20261201.bkf"}, report, err),
+            0)
+      << err.str();
+  EXPECT_EQ(report.str(), "removed " + folder + "/20261130.bkf\n");
+  EXPECT_TRUE(std::filesystem::exists(dir.File("20261201.bkf")));
+  EXPECT_TRUE(std::filesystem::exists(dir.File("20261201-2.bkf")));
 }
 
 }  // namespace
