@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ini_document.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -56,6 +57,7 @@ std::optional<KeyValue> SplitKey(std::string_view line) {
 
 IniDocument IniDocument::Parse(const std::string& text) {
   IniDocument document;
+  document.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::size_t start = 0;
   while (start < text.size()) {
     std::size_t newline = text.find('\n', start);
@@ -111,6 +113,9 @@ void IniDocument::Set(const std::string& section, const std::string& key,
 
 std::string IniDocument::Text() const {
   std::string text;
+  std::size_t size = 0;
+  for (const Line& line : lines_) size += line.text.size() + line.end.size();
+  text.reserve(size);
   for (const Line& line : lines_) {
     text += line.text;
     text += line.end;
