@@ -93,8 +93,8 @@ void AddRestoreCommand(CLI::App& app, CommandContext& context) {
                     "Keep everything the organizer holds and add the archive's records it lacks; "
                     "only the applications that gain records are emptied and sent");
   sub->add_option("--match", options->planned.match,
-                  "With --merge, add only the records whose text holds TEXT, case aside, as the "
-                  "viewer's filter keeps them")
+                  "With --merge, add only the records whose text fields hold TEXT, case aside, "
+                  "as the viewer's filter keeps them; binary fields are not searched")
       ->option_text("TEXT")
       ->needs(merge);
   sub->add_flag("--dry-run", options->planned.dryRun,

@@ -10,6 +10,7 @@
 #include "store/appli_kind.h"
 #include "store/archive.h"
 #include "store/archive_limits.h"
+#include "store/record.h"
 
 namespace orgalink::operations {
 
@@ -18,26 +19,44 @@ namespace {
 using Record = std::vector<std::uint8_t>;
 using Counts = std::map<Record, std::size_t>;
 
-Counts CountOf(const store::RecordList& records) {
-  Counts counts;
-  for (const Record& record : records) ++counts[record];
-  return counts;
-}
-
-// The records of `a` left over once each is matched with an equal one of
-// `b`, in the order of `a`.
-store::RecordList Without(const store::RecordList& a, const store::RecordList& b) {
-  Counts unmatched = CountOf(b);
-  store::RecordList left;
+// For each record of `a`, whether it is left over once each is matched with
+// an equal one of `b`.
+std::vector<bool> Unmatched(const store::RecordList& a, const store::RecordList& b) {
+  Counts unmatched;
+  for (const Record& record : b) ++unmatched[record];
+  std::vector<bool> left;
+  left.reserve(a.size());
   for (const Record& record : a) {
     auto found = unmatched.find(record);
-    if (found != unmatched.end() && found->second > 0) {
-      --found->second;
-    } else {
-      left.push_back(record);
-    }
+    const bool matched = found != unmatched.end() && found->second > 0;
+    if (matched) --found->second;
+    left.push_back(!matched);
   }
   return left;
+}
+
+std::size_t CountUnmatched(const store::RecordList& a, const store::RecordList& b) {
+  const std::vector<bool> left = Unmatched(a, b);
+  return static_cast<std::size_t>(std::count(left.begin(), left.end(), true));
+}
+
+// The records of `pick` whose place `mask` marks, in their order.
+store::RecordList Picked(const store::RecordList& pick, const std::vector<bool>& mask) {
+  store::RecordList picked;
+  for (std::size_t i = 0; i < pick.size(); ++i) {
+    if (mask[i]) picked.push_back(pick[i]);
+  }
+  return picked;
+}
+
+// `records` in `form`, as they are compared.
+store::RecordList Seen(std::uint8_t application, const store::RecordList& records,
+                       const RecordForm& form) {
+  if (!form) return records;
+  store::RecordList seen;
+  seen.reserve(records.size());
+  for (const Record& record : records) seen.push_back(InForm(form, application, record));
+  return seen;
 }
 
 bool InScope(std::uint8_t application, int appliKind) {
@@ -65,18 +84,36 @@ std::size_t LookEdited(std::uint8_t application, const store::RecordList& added,
   }));
 }
 
-std::string SizeProblem(std::uint8_t application, const store::RecordList& records) {
-  std::size_t bytes = 0;
-  for (const Record& record : records) bytes += record.size() + 1;
-  return store::ApplicationProblem(application, records.size(), bytes);
+// 256000 as "256,000".
+std::string Grouped(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), 1, ',');
+  }
+  return digits;
 }
 
-ApplicationPlan Compared(std::uint8_t application, store::RecordList held,
-                         store::RecordList result) {
+std::string SizeProblem(const store::RecordList& records) {
+  const auto most = static_cast<std::size_t>(store::MaxRecordsPerSlot);
+  if (records.size() > most) {
+    return "would hold " + Grouped(records.size()) + " records of at most " + Grouped(most);
+  }
+  std::size_t bytes = 0;
+  for (const Record& record : records) bytes += record.size() + 1;
+  if (bytes <= store::MaxApplicationBytes) return {};
+  return "would hold " + Grouped(bytes) + " bytes of at most " +
+         Grouped(store::MaxApplicationBytes);
+}
+
+ApplicationPlan Compared(std::uint8_t application, store::RecordList held, store::RecordList result,
+                         const RecordForm& form) {
   ApplicationPlan plan;
   plan.application = application;
-  plan.added = Without(result, held).size();
-  plan.lost = Without(held, result).size();
+  const store::RecordList heldSeen = Seen(application, held, form);
+  const store::RecordList resultSeen = Seen(application, result, form);
+  plan.added = CountUnmatched(resultSeen, heldSeen);
+  plan.lost = CountUnmatched(heldSeen, resultSeen);
+  plan.differs = resultSeen != heldSeen;
   plan.held = std::move(held);
   plan.result = std::move(result);
   return plan;
@@ -89,22 +126,28 @@ const store::RecordList& SectionOf(const store::ArchiveRecords& archive, std::ui
 }
 
 ApplicationPlan MergeOne(const store::ArchiveRecords& archive, std::uint8_t application,
-                         store::RecordList held) {
+                         store::RecordList held, const RecordForm& form) {
   const store::RecordList& offered = SectionOf(archive, application);
+  const store::RecordList heldSeen = Seen(application, held, form);
+  const store::RecordList offeredSeen = Seen(application, offered, form);
   if (application == store::ExpenseCategory) {
     // One table: the archive's takes the place of the organizer's.
-    const bool replaced = !offered.empty() && offered != held;
-    ApplicationPlan plan = Compared(application, held, replaced ? offered : held);
+    const bool replaced = !offered.empty() && offeredSeen != heldSeen;
+    ApplicationPlan plan = Compared(application, held, replaced ? offered : held, form);
     plan.rewritten = replaced;
     return plan;
   }
-  const store::RecordList lacking = Without(offered, held);
+  // What the organizer holds is sent back as it is: only the records it
+  // lacks come from the archive.
+  const std::vector<bool> lacking = Unmatched(offeredSeen, heldSeen);
   store::RecordList result = held;
-  result.insert(result.end(), lacking.begin(), lacking.end());
-  ApplicationPlan plan = Compared(application, std::move(held), std::move(result));
-  plan.rewritten = !lacking.empty();
-  plan.edited = LookEdited(application, lacking, Without(plan.held, offered));
-  plan.tooLarge = SizeProblem(application, plan.result);
+  const store::RecordList added = Picked(offered, lacking);
+  result.insert(result.end(), added.begin(), added.end());
+  ApplicationPlan plan = Compared(application, std::move(held), std::move(result), form);
+  plan.rewritten = !added.empty();
+  plan.edited = LookEdited(application, Picked(offeredSeen, lacking),
+                           Picked(heldSeen, Unmatched(heldSeen, offeredSeen)));
+  plan.tooLarge = SizeProblem(plan.result);
   return plan;
 }
 
@@ -113,7 +156,7 @@ ApplicationPlan MergeOne(const store::ArchiveRecords& archive, std::uint8_t appl
 bool ApplicationPlan::Changes() const {
   if (added != 0 || lost != 0) return true;
   // The organizer files Telephone in its own order, whatever is sent.
-  return application != store::Telephone && rewritten && result != held;
+  return application != store::Telephone && rewritten && differs;
 }
 
 bool RestorePlan::Changes() const {
@@ -124,7 +167,7 @@ bool RestorePlan::Changes() const {
 std::string RestorePlan::Refusal() const {
   for (const ApplicationPlan& plan : applications) {
     if (!plan.tooLarge.empty()) {
-      return store::ApplicationName(plan.application) + ": " + plan.tooLarge;
+      return store::ApplicationName(plan.application) + " " + plan.tooLarge;
     }
   }
   return {};
@@ -141,7 +184,7 @@ store::ArchiveRecords RestorePlan::Expected() const {
 }
 
 RestorePlan PlanMerge(const store::ArchiveRecords& archive, const ReceivedStreams& organizer,
-                      int appliKind) {
+                      int appliKind, const RecordForm& form) {
   RestorePlan plan;
   plan.merge = true;
   for (const std::uint8_t application : store::FullOrder) {
@@ -149,20 +192,21 @@ RestorePlan PlanMerge(const store::ArchiveRecords& archive, const ReceivedStream
     // Addressed together with the others, the table stays the organizer's.
     if (application == store::ExpenseCategory && appliKind != store::ExpenseCategory) continue;
     plan.applications.push_back(
-        MergeOne(archive, application, store::SplitStream(organizer[application])));
+        MergeOne(archive, application, store::SplitStream(organizer[application]), form));
   }
   const auto expense =
       std::find_if(plan.applications.begin(), plan.applications.end(),
                    [](const ApplicationPlan& a) { return a.application == store::Expense; });
   const store::RecordList& table = SectionOf(archive, store::ExpenseCategory);
-  plan.categoriesDiffer = expense != plan.applications.end() && expense->added != 0 &&
-                          !table.empty() &&
-                          table != store::SplitStream(organizer[store::ExpenseCategory]);
+  plan.categoriesDiffer =
+      expense != plan.applications.end() && expense->added != 0 && !table.empty() &&
+      Seen(store::ExpenseCategory, table, form) !=
+          Seen(store::ExpenseCategory, store::SplitStream(organizer[store::ExpenseCategory]), form);
   return plan;
 }
 
 RestorePlan PlanReplace(const store::ArchiveRecords& archive, const ReceivedStreams& organizer,
-                        int appliKind) {
+                        int appliKind, const RecordForm& form) {
   RestorePlan plan;
   for (const std::uint8_t application : store::FullOrder) {
     if (!InScope(application, appliKind)) continue;
@@ -170,11 +214,11 @@ RestorePlan PlanReplace(const store::ArchiveRecords& archive, const ReceivedStre
     store::RecordList held = store::SplitStream(organizer[application]);
     if (application == store::ExpenseCategory && (offered == nullptr || offered->empty())) {
       if (appliKind == store::ExpenseCategory)
-        plan.applications.push_back(Compared(application, held, held));
+        plan.applications.push_back(Compared(application, held, held, form));
       continue;
     }
-    ApplicationPlan one =
-        Compared(application, std::move(held), offered != nullptr ? *offered : store::RecordList{});
+    ApplicationPlan one = Compared(application, std::move(held),
+                                   offered != nullptr ? *offered : store::RecordList{}, form);
     one.rewritten = true;
     plan.applications.push_back(std::move(one));
   }

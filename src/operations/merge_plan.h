@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/backup_form.h"
 #include "operations/read_back_check.h"
 #include "store/record_comparison.h"
 
@@ -13,7 +14,9 @@ namespace orgalink::operations {
 
 // What a restore does to one application, worked out against what the
 // organizer holds before anything is sent. Records are compared byte for
-// byte in the organizer's codes.
+// byte in the organizer's codes, each in the form a backup gives it
+// (RecordForm), so that an archive made of the organizer's own records
+// finds them all held.
 struct ApplicationPlan {
   std::uint8_t application = 0;
   // What the organizer holds now, in the order it gives them.
@@ -31,9 +34,10 @@ struct ApplicationPlan {
   // Of the added records, those that look like an edited version of one the
   // organizer holds (the same first text field, other bytes): both are kept.
   std::size_t edited = 0;
+  // Whether `result` differs from `held`, record by record and in order.
+  bool differs = false;
   // Why `result` cannot be sent, in words for after the application's name
-  // ("300000 bytes, more than the 256000 an application may hold"); empty
-  // when it fits.
+  // ("would hold 256,001 bytes of at most 256,000"); empty when it fits.
   std::string tooLarge;
 
   // Whether the organizer would hold anything else afterwards.
@@ -50,8 +54,9 @@ struct RestorePlan {
   bool categoriesDiffer = false;
 
   bool Changes() const;
-  // "Memo: 300000 bytes, more than ..." for the first application whose
-  // result the organizer could not take; empty when every one fits.
+  // "Memo would hold 256,001 bytes of at most 256,000" for the first
+  // application whose result the organizer could not take; empty when every
+  // one fits.
   std::string Refusal() const;
   // Each application's result, as a verification compares with what the
   // organizer holds afterwards; the tables left alone are left out.
@@ -65,13 +70,13 @@ struct RestorePlan {
 // it. The expense category table is one table, not a set of records: only a
 // merge that addresses it alone replaces it with the archive's.
 RestorePlan PlanMerge(const store::ArchiveRecords& archive, const ReceivedStreams& organizer,
-                      int appliKind);
+                      int appliKind, const RecordForm& form = {});
 
 // What the plain restore of `archive` would do: every application but the
 // expense category emptied and given the archive's records (none when the
 // archive lacks it), the category table replaced only when the archive
 // holds one.
 RestorePlan PlanReplace(const store::ArchiveRecords& archive, const ReceivedStreams& organizer,
-                        int appliKind);
+                        int appliKind, const RecordForm& form = {});
 
 }  // namespace orgalink::operations

@@ -5,6 +5,7 @@
 #include "operations/merge_restore.h"
 
 #include "operations/backup.h"
+#include "operations/backup_form.h"
 #include "operations/merge_report.h"
 #include "operations/operation_steps.h"
 #include "operations/restore.h"
@@ -117,12 +118,14 @@ void LogPlan(link::LinkEngine& engine, const RestorePlan& plan, bool done) {
   engine.Log().Line("\n");
 }
 
-StepResult Refuse(link::LinkEngine& engine, const std::string& refusal) {
+// The same refusal ends the run and its dry run alike, so that the dry run
+// tells what the run would do and exits as it would.
+StepResult Refuse(link::LinkEngine& engine, const std::string& refusal, bool dryRun) {
   engine.Log().Format("!!!Merge Too Large (Nothing Deleted): %s\n\n", refusal.c_str());
-  return FailStep(
-      engine, link::LinkFileIncompatible,
-      link::Cause::WrongData("merged records", -1, -1,
-                             "the merge would leave " + refusal + "; nothing was deleted"));
+  const std::string text =
+      dryRun ? "would be refused: " + refusal : "refused: " + refusal + "; nothing was deleted";
+  return FailStep(engine, link::LinkFileIncompatible,
+                  link::Cause::WrongData("merged records", -1, -1, text));
 }
 
 }  // namespace
@@ -136,13 +139,14 @@ StepResult RunPlannedRestore(RunContext& run, link::FrontEnd front, transfer::Tr
   ReceivedStreams before;
   status = ReadOrganizer(run, before, front.progress, role);
   if (status != link::LinkOk) return status;
-  planned.plan = planned.merge ? PlanMerge(planned.records, before, run.appliKind)
-                               : PlanReplace(planned.records, before, run.appliKind);
+  const RecordForm form = BackupForm(*run.store);
+  planned.plan = planned.merge ? PlanMerge(planned.records, before, run.appliKind, form)
+                               : PlanReplace(planned.records, before, run.appliKind, form);
   LogPlan(engine, *planned.plan, false);
+  if (const std::string refusal = planned.plan->Refusal(); !refusal.empty()) {
+    return Refuse(engine, refusal, planned.dryRun);
+  }
   if (!planned.dryRun) {
-    if (const std::string refusal = planned.plan->Refusal(); !refusal.empty()) {
-      return Refuse(engine, refusal);
-    }
     status = Apply(run, *planned.plan, front.progress, role);
     if (status != link::LinkOk) return status;
     engine.Log().Line("********** End Restore **********\n\n");

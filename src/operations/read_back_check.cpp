@@ -7,16 +7,19 @@ namespace orgalink::operations {
 
 std::vector<store::RecordDifference> CompareWithOrganizer(const store::ArchiveRecords& archive,
                                                           const ReceivedStreams& organizer,
-                                                          int appliKind) {
+                                                          int appliKind, const RecordForm& form) {
   std::vector<store::RecordDifference> compared;
   for (const std::uint8_t application : store::FullOrder) {
     if (appliKind != store::AllApplis && appliKind != application) continue;
     const store::RecordList* expected = archive.Find(application);
     if (expected == nullptr && application == store::ExpenseCategory) continue;
-    const store::RecordList held = store::SplitStream(organizer[application]);
-    compared.push_back(store::CompareRecords(application,
-                                             expected ? *expected : store::RecordList{}, held,
-                                             application == store::Telephone));
+    store::RecordList wanted = expected ? *expected : store::RecordList{};
+    store::RecordList held = store::SplitStream(organizer[application]);
+    for (auto* records : {&wanted, &held}) {
+      for (auto& record : *records) record = InForm(form, application, std::move(record));
+    }
+    compared.push_back(
+        store::CompareRecords(application, wanted, held, application == store::Telephone));
   }
   return compared;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "operations/backup_form.h"
 #include "store/record_comparison.h"
 
 namespace orgalink::operations {
@@ -16,10 +17,12 @@ using ReceivedStreams = std::array<std::vector<std::uint8_t>, 7>;
 // of `archive` puts there, in the organizer's codes: every application in
 // FullOrder, or only `appliKind` when it names one. Telephone is compared
 // in any order, since the organizer files it in its own; the others record
-// by record. An application the archive lacks is expected empty, except the
+// by record. Both sides are compared in `form`, as a backup would give
+// them. An application the archive lacks is expected empty, except the
 // expense category table, which a restore leaves as it was.
 std::vector<store::RecordDifference> CompareWithOrganizer(const store::ArchiveRecords& archive,
                                                           const ReceivedStreams& organizer,
-                                                          int appliKind);
+                                                          int appliKind,
+                                                          const RecordForm& form = {});
 
 }  // namespace orgalink::operations

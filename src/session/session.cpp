@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/session.h"
 
+#include "operations/backup_form.h"
 #include "operations/configure_run.h"
 #include "operations/run_communication.h"
 #include "platform/program_directory.h"
@@ -84,8 +85,8 @@ SessionOutcome Session::Communicate(link::FrontEnd front) {
   outcome.elapsedMs = static_cast<std::uint32_t>(clock_.Now() - start);
   outcome.appliKind = addressed;
   if (outcome.Ok() && request_.verifyAgainst) {
-    outcome.verified =
-        operations::CompareWithOrganizer(*request_.verifyAgainst, received_, addressed);
+    outcome.verified = operations::CompareWithOrganizer(*request_.verifyAgainst, received_,
+                                                        addressed, operations::BackupForm(store_));
   }
   return outcome;
 }

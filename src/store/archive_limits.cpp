@@ -35,6 +35,17 @@ std::string ApplicationProblem(std::uint8_t application, std::size_t records,
   return {};
 }
 
+std::string FirstEmptyRecord(std::span<const std::uint8_t> stream, std::size_t records) {
+  std::size_t start = 0;
+  for (std::size_t r = 0; r < records && start < stream.size(); ++r) {
+    const int length = RecordLength(stream.subspan(start));
+    if (length < 0) break;
+    if (length == 0) return "record " + std::to_string(r + 1) + ": " + EmptyRecordProblem;
+    start += static_cast<std::size_t>(length) + 1;
+  }
+  return {};
+}
+
 std::string DuplicateProblem(std::span<const std::uint8_t> applications) {
   for (std::size_t i = 0; i < applications.size(); ++i) {
     for (std::size_t j = i + 1; j < applications.size(); ++j) {
@@ -54,11 +65,18 @@ StoreResult CheckArchiveLimits(const ArchiveImage& image, std::string& problem) 
   std::vector<std::uint8_t> applications;
   for (std::size_t i = 0; i < total; ++i) {
     const ArchiveSection& section = image.sections[i];
+    const std::string place = "section " + std::to_string(i + 1) + " of " + std::to_string(total) +
+                              " (" + ApplicationName(section.application) + ")";
     const std::string wrong =
         ApplicationProblem(section.application, section.count, section.length);
     if (!wrong.empty()) {
-      problem = "section " + std::to_string(i + 1) + " of " + std::to_string(total) + " (" +
-                ApplicationName(section.application) + "): " + wrong;
+      problem = place + ": " + wrong;
+      return StoreInvalid;
+    }
+    const std::string empty = FirstEmptyRecord(
+        std::span(image.body).subspan(section.offset, section.length), section.count);
+    if (!empty.empty()) {
+      problem = place + ", " + empty;
       return StoreInvalid;
     }
     applications.push_back(section.application);

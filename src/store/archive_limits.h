@@ -43,14 +43,23 @@ std::string SectionCountProblem(std::size_t sections);
 // may hold".
 std::string ApplicationProblem(std::uint8_t application, std::size_t records,
                                std::size_t stream_bytes);
+// Why an empty record cannot be restored, for after its place: nothing of
+// it would travel, since a record goes as packets of 1 to 252 bytes, so the
+// organizer would lack it while the restore counted it.
+inline constexpr const char* EmptyRecordProblem =
+    "an empty record, which the organizer cannot receive";
+// "record 4: an empty record, ..." for the first empty record of a record
+// stream of `records` records; empty when there is none.
+std::string FirstEmptyRecord(std::span<const std::uint8_t> stream, std::size_t records);
 // "Memo occurs twice, in sections 2 and 5" for the first application that
 // `applications` (the sections' in order) holds twice.
 std::string DuplicateProblem(std::span<const std::uint8_t> applications);
 
 // Holds a parsed archive to every limit above. StoreOk; StoreDuplicate for
 // an application held twice; StoreInvalid for any other limit broken, with
-// the section it is in: "section 1 of 1 (Memo): 300000 bytes, ...". The
-// words go to `problem`.
+// the section it is in: "section 1 of 1 (Memo): 300000 bytes, ...",
+// "section 2 of 3 (Memo), record 4: an empty record, ...". The words go to
+// `problem`.
 StoreResult CheckArchiveLimits(const ArchiveImage& image, std::string& problem);
 
 }  // namespace orgalink::store

@@ -3,6 +3,7 @@
 
 #include "store/appli_kind.h"
 #include "store/archive.h"
+#include "store/archive_limits.h"
 #include "store/record.h"
 
 namespace orgalink::store {
@@ -34,6 +35,10 @@ bool AppendSection(const ReadableSection& section, RecordCodec& codec,
     if (!codec.Encode(section.application, section.records[r], bytes, &record_problem)) {
       return Refuse(problem, name + ", record " + std::to_string(r + 1) + Place(record_problem) +
                                  ": " + record_problem.what);
+    }
+    if (bytes.empty()) {
+      return Refuse(problem,
+                    name + ", record " + std::to_string(r + 1) + ": " + EmptyRecordProblem);
     }
     body.insert(body.end(), bytes.begin(), bytes.end());
     body.push_back(RecordTerminator);

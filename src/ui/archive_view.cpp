@@ -66,8 +66,12 @@ void ArchiveView::Select(std::size_t index) {
   }
   for (std::size_t r = 0; r < records.size(); ++r) {
     rows_.push_back(RowOf(records[r], r + 1, fields_));
+    // The hex column is left out: "01" would find every Telephone record by
+    // its binary prefix, and hex digits across a byte boundary whatever they
+    // mean.
     std::vector<std::string>& lowered = lowered_.emplace_back();
-    for (const std::string& cell : rows_.back().cells) lowered.push_back(platform::LowerCase(cell));
+    const std::vector<std::string>& cells = rows_.back().cells;
+    for (std::size_t c = 1; c < cells.size(); ++c) lowered.push_back(platform::LowerCase(cells[c]));
   }
   Narrow();
 }
@@ -87,7 +91,7 @@ void ArchiveView::Narrow() {
   visible_.clear();
   for (std::size_t r = 0; r < rows_.size(); ++r) {
     const std::vector<std::string>& cells = lowered_[r];
-    if (std::any_of(cells.begin(), cells.end(), [this](const std::string& cell) {
+    if (filter_.empty() || std::any_of(cells.begin(), cells.end(), [this](const std::string& cell) {
           return cell.find(filter_) != std::string::npos;
         })) {
       visible_.push_back(rows_[r]);

@@ -64,8 +64,9 @@ class ArchiveView {
   // "Binary (hex)", then "Field 1" .. "Field n" for the most fields a record
   // of the chosen application has.
   std::vector<std::string> Columns() const;
-  // Keeps the rows of which some cell holds `text`, case aside; an empty
-  // text keeps all.
+  // Keeps the rows of which some text field holds `text`, case aside; an
+  // empty text keeps all. The binary fields are not searched, and a record
+  // kept whole, which has no text, matches only the empty text.
   void SetFilter(const std::string& text);
   const std::vector<Row>& Rows() const { return visible_; }
 
@@ -81,7 +82,7 @@ class ArchiveView {
   std::optional<std::size_t> selected_;
   std::size_t fields_ = 0;
   std::vector<Row> rows_;
-  // The cells of each row in lower case, for the filter.
+  // The text cells of each row in lower case, for the filter.
   std::vector<std::vector<std::string>> lowered_;
   std::string filter_;
   std::vector<Row> visible_;

@@ -95,8 +95,8 @@ Bytes EveryByte() {
   return bytes;
 }
 
-// What no readable form gives back by accident: empty records and fields,
-// records shorter than their binary fields, control codes, every byte, the
+// What no readable form gives back by accident: empty fields, records
+// shorter than their binary fields, control codes, every byte, the
 // longest record, another device code, an inverted body, bytes after the
 // last section.
 std::vector<Bytes> HardArchives() {
@@ -107,10 +107,9 @@ std::vector<Bytes> HardArchives() {
   return {
       Archive(
           "IM2BK0",
-          {Section(
-               store::Telephone,
-               {{}, {0x01}, {0x01, 0x00, 0x00, 'A', 0x00}, {0x01, 'B', 0x05, '\n', 0x1F}, every}),
-           Section(store::Memo, {longest, memo_bytes, {0x00}, {}}),
+          {Section(store::Telephone,
+                   {{0x01}, {0x01, 0x00, 0x00, 'A', 0x00}, {0x01, 'B', 0x05, '\n', 0x1F}, every}),
+           Section(store::Memo, {longest, memo_bytes, {0x00}, {' '}}),
            Section(store::Expense, {Bytes(10, 0x00), Bytes(40, 0xFE)})}),
       Archive("IM2BK1",
               {Section(store::Schedule, {every, {0xE4, 0xF6}}), Section(store::ToDo, {}),
@@ -170,12 +169,23 @@ TEST(ArchiveRoundTrip, TextIsReadableWhereverItComesBack) {
   EXPECT_EQ(sample.kept_whole, 0u);
   EXPECT_NE(sample.json.find("\"Müller, Karin\", \"+1 555 1740\""), std::string::npos);
   const Trip hard = RoundTrip(HardArchives()[0], "ISO-8859-1");
-  EXPECT_NE(hard.json.find(R"({"text": [""]})"), std::string::npos) << hard.json;
+  EXPECT_NE(hard.json.find(R"({"text": ["", ""]})"), std::string::npos) << hard.json;
+  EXPECT_NE(hard.json.find(R"({"prefix": "01", "text": [""]})"), std::string::npos);
   EXPECT_NE(hard.json.find(R"({"prefix": "01", "text": ["", "", "A", ""]})"), std::string::npos);
   EXPECT_NE(hard.json.find(R"({"prefix": "01", "text": ["B\u0005\n\u001f"]})"), std::string::npos);
   // Every byte in Telephone and in Memo, and Expense's 0xFE, which the
   // incoming table makes a space.
   EXPECT_EQ(hard.kept_whole, 3u);
+}
+
+// An empty record goes as no packet at all, so an archive that holds one
+// could never be restored whole: it is shown, but not built again.
+TEST(ArchiveRoundTrip, AnEmptyRecordIsRefusedWithItsPlaceOnTheWayBack) {
+  const Trip trip = RoundTrip(Archive("IM2BK0", {Section(store::Telephone, {{0x01, 'A'}}),
+                                                 Section(store::Memo, {{'a'}, {'b'}, {}})}),
+                              "ISO-8859-1");
+  EXPECT_NE(trip.json.find(R"({"text": [""]})"), std::string::npos) << trip.json;
+  EXPECT_EQ(trip.problem, "Memo, record 3: an empty record, which the organizer cannot receive");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,9 +151,34 @@ TEST(PlanMerge, ARecordSumBeyondWhatAnApplicationHoldsIsRefusedWithItsSize) {
   for (std::size_t i = 0; i < archive.size(); ++i) archive[i][0] = static_cast<std::uint8_t>(i + 1);
   const RestorePlan plan =
       PlanMerge(Archive({{store::Memo, archive}}), Organizer({{store::Memo, held}}), store::Memo);
-  const std::string refusal = plan.Refusal();
-  EXPECT_NE(refusal.find("Memo: 300300 bytes"), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find(std::to_string(store::MaxApplicationBytes)), std::string::npos);
+  EXPECT_EQ(plan.Refusal(), "Memo would hold 300,300 bytes of at most 256,000");
+}
+
+// A backup turns a memo's line feed into a space; the organizer still holds
+// the line feed. Seen through that form, its own backup is all held.
+TEST(PlanMerge, RecordsAreHeldWhenTheyAreEqualAsABackupGivesThem) {
+  const RecordForm spaces = [](std::uint8_t, Record& record) {
+    std::replace(record.begin(), record.end(), std::uint8_t{'\n'}, std::uint8_t{' '});
+  };
+  const auto organizer = Organizer({{store::Memo, {Memo("first\nsecond"), Memo("m")}},
+                                    {store::ExpenseCategory, {Memo("Food\nCar")}}});
+  const auto backup = Archive({{store::Memo, {Memo("first second"), Memo("m")}},
+                               {store::ExpenseCategory, {Memo("Food Car")}}});
+  for (const int addressed : {int{store::AllApplis}, int{store::ExpenseCategory}}) {
+    const RestorePlan same = PlanMerge(backup, organizer, addressed, spaces);
+    EXPECT_FALSE(same.Changes()) << addressed;
+    for (const ApplicationPlan& one : same.applications) EXPECT_FALSE(one.rewritten);
+  }
+  EXPECT_FALSE(PlanReplace(backup, organizer, store::AllApplis, spaces).Changes());
+  // Byte for byte, the memo would be sent again beside its line-feed twin.
+  EXPECT_EQ(Find(PlanMerge(backup, organizer, store::Memo), store::Memo)->added, 1u);
+
+  // What is added comes from the archive; what was held goes back as it was.
+  const auto more = Archive({{store::Memo, {Memo("first second"), Memo("new")}}});
+  const ApplicationPlan merged = PlanMerge(more, organizer, store::Memo, spaces).applications[0];
+  EXPECT_EQ(merged.result, (RecordList{Memo("first\nsecond"), Memo("m"), Memo("new")}));
+  EXPECT_EQ(merged.added, 1u);
+  EXPECT_EQ(merged.edited, 0u);
 }
 
 TEST(PlanReplace, TellsWhatThePlainRestoreDeletesAndWhetherAnythingChanges) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "store/appli_kind.h"
+#include "store/archive.h"
 
 namespace orgalink {
 namespace {
@@ -38,6 +39,12 @@ TEST(ArchiveSelection, AMatchKeepsTheRowsTheViewersFilterKeepsInEverySection) {
   }
   EXPECT_EQ(session::MatchingRecords(checked, kData, "ADAMS").Find(store::Telephone)->front(),
             all.Find(store::Telephone)->front());
+  // No text of the sample holds "01", though the hex of the binary fields
+  // of 22 records does.
+  for (const auto& [application, records] :
+       session::MatchingRecords(checked, kData, "01").sections) {
+    EXPECT_TRUE(records.empty()) << store::ApplicationName(application);
+  }
 }
 
 }  // namespace

@@ -56,6 +56,11 @@ std::vector<Hostile> HostileArchives() {
        "section 2 of 2 (application 200): the organizer has no application of this number (it "
        "has 0 to 6)",
        true},
+      // Sent as no packet at all, it would never reach the organizer.
+      {"an empty record",
+       Archive(2, Concat({Section(Memo, 1), {ToDo, 0x00, 0x02, 'a', 0xFF, 0xFF}})), StoreInvalid,
+       "section 2 of 2 (To Do), record 2: an empty record, which the organizer cannot receive",
+       true},
       {"a duplicated section", Archive(2, Concat({Section(Memo, 1), Section(Memo, 0)})),
        StoreDuplicate, "Memo occurs twice, in sections 1 and 2", true},
       {"a record without its terminator", Archive(1, {Memo, 0x00, 0x01, 'a', 'b'}), StoreInvalid,

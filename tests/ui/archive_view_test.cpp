@@ -65,7 +65,7 @@ TEST_F(ArchiveViewTest, ListsTheApplicationsAndShowsTheChosenOnesRecordsByField)
   EXPECT_EQ(view.Rows()[0].cells[0].size(), 33u * 2) << "Expense's 33 bytes of binary fields";
 }
 
-TEST_F(ArchiveViewTest, TheFilterKeepsRowsWithTheTextInAnyFieldWhateverItsCase) {
+TEST_F(ArchiveViewTest, TheFilterKeepsRowsWithTheTextInAnyTextFieldWhateverItsCase) {
   ArchiveView view = View(sample_);
   view.Select(0);
   struct Case {
@@ -78,6 +78,8 @@ TEST_F(ArchiveViewTest, TheFilterKeepsRowsWithTheTextInAnyFieldWhateverItsCase) 
       {"acme tools", {1, 9, 17}},  // in the third
       {"@EXAMPLE.com", std::vector<std::size_t>(24)},
       {"nobody", {}},
+      // Every record's binary prefix is 01, which is not text.
+      {"01", {}},
   };
   for (const Case& c : cases) {
     view.SetFilter(c.filter);
@@ -127,8 +129,14 @@ TEST_F(ArchiveViewTest, ARecordKeptWholeShowsAllItsBytesInTheHexColumn) {
   EXPECT_TRUE(view.Rows()[0].readable);
   EXPECT_FALSE(view.Rows()[1].readable);
   EXPECT_EQ(view.Rows()[1].cells, (std::vector<std::string>{"02FE", "", ""}));
-  view.SetFilter("02fe");
-  EXPECT_EQ(RecordsShown(view), (std::vector<std::size_t>{2}));
+  // Its hex is no text of it: the filter passes it by, as it does the
+  // binary fields of the readable record.
+  for (const char* hex : {"02fe", "02", "01"}) {
+    view.SetFilter(hex);
+    EXPECT_TRUE(RecordsShown(view).empty()) << hex;
+  }
+  view.SetFilter("b");
+  EXPECT_EQ(RecordsShown(view), (std::vector<std::size_t>{1}));
 }
 
 // The viewer opens a file by its path: what it shows, and whether there is
