@@ -150,10 +150,9 @@ int RecordsHeld(const testsupport::TempDir& dir, const std::string& state) {
   const std::string json = dir.File("held.json");
   std::filesystem::remove(json);
   EXPECT_EQ(RunProgram(ORGALINK_CLI, {"export", state, "-o", json}).exit_code, 0);
+  const nlohmann::json contents = nlohmann::json::parse(testsupport::ReadFile(json));
   std::size_t held = 0;
-  for (const auto& section : nlohmann::json::parse(testsupport::ReadFile(json))["sections"]) {
-    held += section["records"].size();
-  }
+  for (const auto& section : contents["sections"]) held += section["records"].size();
   return static_cast<int>(held);
 }
 
