@@ -302,6 +302,8 @@ void MainDialog::OnRestore() {
 
 // A restore that fails half way may offer its safety archive, which is
 // restored in turn, and so on until the user declines or one goes through.
+// A restore of a safety archive that fails in turn offers that same archive
+// again: it holds what the user is trying to get back.
 void MainDialog::RestoreInTurn(std::string path) {
   while (!path.empty()) path = RestoreArchive(path);
 }
@@ -326,7 +328,7 @@ std::string MainDialog::OfferSafetyArchive(const session::SessionOutcome& failed
     const BoxAnswer answer = prompts_.ShowBox(
         this, {QString::fromStdString(question), QString::fromLatin1(ui::kRestoreCaption),
                BoxIcon::Question, BoxButtons::YesNo});
-    return answer == BoxAnswer::Yes ? copy.writtenTo : std::string();
+    return answer == BoxAnswer::Yes ? copy.WayBack() : std::string();
   }
   const std::string note = ui::SafetyNote(copy, ui::RestoreFront::Dialog);
   if (!note.empty()) {

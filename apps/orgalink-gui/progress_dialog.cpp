@@ -159,7 +159,7 @@ void ProgressDialog::End(link::LinkStatus status) {
     // The status text alone ("Error opening COM2.") leaves the user
     // guessing; the cause the failing step found and what to try go below.
     const std::string advice =
-        ui::FailureAdvice({status, outcome_.result.cause}, ui::RestoreFront::Dialog);
+        ui::FailureAdvice({status, outcome_.result.cause, outcome_.port}, ui::RestoreFront::Dialog);
     prompts_.ShowBox(this,
                      {QString::fromStdString(notice->text), QString::fromStdString(notice->caption),
                       BoxIcon::Exclamation, BoxButtons::Ok, QString::fromStdString(advice)});

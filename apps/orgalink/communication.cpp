@@ -22,8 +22,8 @@ namespace orgalink::cli {
 namespace {
 
 // What the user asked, as the session carries it: the request with the
-// settings it settled on, and the flags that found the port, the settings
-// and the tables, for a command printed to undo the run.
+// settings it settled on, and the options that shaped the link, for a
+// command printed to undo the run.
 session::SessionRequest SessionRequestFor(const EngineOptions& options,
                                           const CommunicationRequest& request,
                                           const settings::RunSettings& settings,
@@ -42,9 +42,7 @@ session::SessionRequest SessionRequestFor(const EngineOptions& options,
   asked.dumpDirectory =
       request.dumpDirectory.empty() ? platform::DirectoryOf(settingsFile) : request.dumpDirectory;
   asked.dataDirectory = platform::DataDirectory();
-  asked.portFlag = options.port;
-  if (!options.settingsFile.empty()) asked.settingsFlag = options.settingsFile;
-  if (!options.dataDir.empty()) asked.dataDirFlag = options.dataDir;
+  asked.linkOptions = GivenLinkOptions(options);
   return asked;
 }
 
@@ -90,9 +88,9 @@ CommunicationResult Run(const EngineOptions& options, settings::RunSettings sett
   session::SessionOutcome outcome = run.Communicate(owner.Front());
   owner.Finish();
   const std::optional<platform::InterruptKind> interrupted = stop.Stop();
-  ReportFailure(outcome.result, interrupted.has_value());
+  ReportFailure(outcome.result, interrupted.has_value(), outcome.port);
   const int exitCode = ExitCodeFor(outcome.result.status, interrupted);
-  return {outcome.Ok(), exitCode, std::move(outcome), true};
+  return {outcome.Ok(), exitCode, std::move(outcome), true, interrupted.has_value()};
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ struct CommunicationResult {
   session::SessionOutcome outcome;
   // Whether a communication began (false when a check refused it first).
   bool ran = false;
+  // A signal asked the run to stop, whatever status the run ended with.
+  bool stopped = false;
 };
 
 // Reads the settings file, runs one communication with its values under

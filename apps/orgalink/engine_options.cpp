@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <type_traits>
 #include <vector>
 
 #include "named_path.h"
@@ -42,6 +43,17 @@ std::optional<std::string> Checked(const std::optional<long>& given,
 template <typename Value, typename Held>
 void Override(const std::optional<Value>& given, Held& held) {
   if (given) held = *given;
+}
+
+template <typename Value>
+void Given(std::vector<session::GivenOption>& given, const char* flag,
+           const std::optional<Value>& value) {
+  if (!value) return;
+  if constexpr (std::is_same_v<Value, std::string>) {
+    given.push_back({flag, *value});
+  } else {
+    given.push_back({flag, std::to_string(*value)});
+  }
 }
 
 }  // namespace
@@ -125,6 +137,22 @@ std::optional<std::string> OptionValueProblem(const EngineOptions& o) {
     if (std::optional<std::string> problem = Checked(given, range)) return problem;
   }
   return std::nullopt;
+}
+
+std::vector<session::GivenOption> GivenLinkOptions(const EngineOptions& o) {
+  std::vector<session::GivenOption> given;
+  Given(given, "--port", o.port);
+  if (!o.settingsFile.empty()) given.push_back({"--settings", o.settingsFile, true});
+  if (!o.dataDir.empty()) given.push_back({"--data-dir", o.dataDir, true});
+  Given(given, "--device-code", o.deviceCode);
+  Given(given, "--baud", o.baud);
+  Given(given, "--echo", o.echo);
+  Given(given, "--quiet-window", o.quietWindow);
+  Given(given, "--to-command", o.toCommandSeconds);
+  Given(given, "--to-data", o.toDataSeconds);
+  Given(given, "--to-multiplier", o.toMultiplier);
+  Given(given, "--tel-min", o.telMin);
+  return given;
 }
 
 void ApplyOptions(const EngineOptions& o, settings::RunSettings& s) {

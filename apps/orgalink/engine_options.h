@@ -4,7 +4,9 @@
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "session/session_request.h"
 #include "settings/run_settings.h"
 #include "ui/port_choice.h"
 
@@ -52,6 +54,12 @@ std::optional<ui::PortChoice> ChosenPort(const EngineOptions& options,
 // this as soon as the command line is parsed, so that a value no run can use
 // ends with 2 before anything is printed or opened.
 std::optional<std::string> OptionValueProblem(const EngineOptions& options);
+
+// The options given that shaped the link, in one place for every command
+// printed to repeat it: the port, the settings file, the tables' folder,
+// device code, baud rate, echo, quiet window, time-outs and the Telephone
+// minimum. Not the log: a repeated run must not overwrite the failed run's.
+std::vector<session::GivenOption> GivenLinkOptions(const EngineOptions& options);
 
 // Lays the options the command line gave over the settings.
 void ApplyOptions(const EngineOptions& options, settings::RunSettings& settings);

@@ -8,7 +8,7 @@
 
 namespace orgalink::cli {
 
-void ReportFailure(const link::StepResult& result, bool stopRequested) {
+void ReportFailure(const link::StepResult& result, bool stopRequested, const std::string& port) {
   link::LinkStatus status = result.status;
   // The user's stop is what ended the run, whatever status it left: an abort
   // that met a write ends with 11, an interrupted Retry question with 17.
@@ -21,7 +21,7 @@ void ReportFailure(const link::StepResult& result, bool stopRequested) {
   if (const auto notice = ui::EndNoticeFor(status)) {
     std::fprintf(stderr, "%s\n", notice->text.c_str());
   }
-  const std::string advice = ui::FailureAdvice({status, result.cause});
+  const std::string advice = ui::FailureAdvice({status, result.cause, port});
   if (!advice.empty()) std::fprintf(stderr, "%s\n", advice.c_str());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/standard_descriptors.h"
 #include "ui/exit_status.h"
 #include "unknown_command.h"
+#include "usage_error_json.h"
 
 #ifndef ORGALINK_VERSION
 #define ORGALINK_VERSION "unknown"
@@ -57,7 +58,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& error) {
     // --help and --version end here with 0; a command line that cannot be
     // understood is a usage error, 2, as in common Unix tools.
-    return app.exit(error) == 0 ? 0 : kExitUsage;
+    if (app.exit(error) == 0) return 0;
+    if (!orgalink::cli::JsonAsked(argc, argv)) return kExitUsage;
+    const auto reached = app.get_subcommands();
+    return orgalink::cli::PrintUsageErrorJson(reached.empty() ? "" : reached.back()->get_name(),
+                                              orgalink::cli::ParserComplaint(error));
   } catch (const std::bad_alloc&) {
     std::fputs("orgalink: out of memory\n", stderr);
     return orgalink::ui::kExitInternalFault;

@@ -26,12 +26,15 @@ OrderedJson Application(std::uint8_t application) {
 }
 
 // Keyed by the application's name, so that a script asks for
-// .counts.Telephone; in the order the organizer is walked.
+// .counts.Telephone; in the order the organizer is walked. null where a
+// failed run left the organizer's count unknown.
 OrderedJson Counts(const session::SessionOutcome& outcome) {
   OrderedJson counts = OrderedJson::object();
   for (const std::uint8_t application : store::FullOrder) {
     const int count = outcome.counts[application];
-    if (count >= 0) counts[store::ApplicationName(application)] = count;
+    const std::string name = store::ApplicationName(application);
+    if (count >= 0) counts[name] = count;
+    if (count == session::SessionOutcome::kCountUnknown) counts[name] = nullptr;
   }
   return counts;
 }
@@ -61,23 +64,31 @@ OrderedJson PlanJson(const std::optional<operations::RestorePlan>& plan) {
 
 OrderedJson OutcomeJson(const std::string& command, const session::SessionOutcome& outcome,
                         int exitStatus) {
-  const link::StepResult& result = outcome.result;
   const ui::SafetyCopy safety = session::SafetyCopyOf(outcome);
-  return {{"command", command},
-          {"ok", exitStatus == 0},
-          {"exitStatus", exitStatus},
-          {"status", link::ToInt(result.status)},
-          {"statusText", StatusText(result.status)},
-          {"cause", result.cause.Empty() ? OrderedJson(nullptr) : OrderedJson(result.cause.Text())},
-          {"archive", TextOrNull(outcome.archive)},
-          {"counts", Counts(outcome)},
-          {"countsUnread", TextOrNull(outcome.countsUnread)},
-          {"safetyArchive", TextOrNull(safety.writtenTo)},
-          {"safetyFailed", safety.failed},
-          {"recoveryCommand", TextOrNull(safety.recoveryCommand)},
-          {"verify", outcome.verified ? VerifyJson(*outcome.verified) : OrderedJson(nullptr)},
-          {"plan", PlanJson(outcome.plan)},
-          {"elapsedMs", outcome.elapsedMs}};
+  OrderedJson object = {
+      {"command", command},
+      {"ok", exitStatus == 0},
+      {"exitStatus", exitStatus},
+      {"status", nullptr},
+      {"statusText", nullptr},
+      {"cause", nullptr},
+      {"archive", TextOrNull(outcome.archive)},
+      {"counts", Counts(outcome)},
+      {"countsUnread", TextOrNull(outcome.countsUnread)},
+      {"safetyArchive", TextOrNull(safety.writtenTo)},
+      {"safetyFailed", safety.failed},
+      {"recoveryCommand", TextOrNull(safety.recoveryCommand)},
+      {"verify", outcome.verified ? VerifyJson(*outcome.verified) : OrderedJson(nullptr)},
+      {"plan", PlanJson(outcome.plan)},
+      {"elapsedMs", outcome.elapsedMs}};
+  SetResultJson(object, outcome.result);
+  return object;
+}
+
+void SetResultJson(OrderedJson& object, const link::StepResult& result) {
+  object["status"] = link::ToInt(result.status);
+  object["statusText"] = StatusText(result.status);
+  object["cause"] = result.cause.Empty() ? OrderedJson(nullptr) : OrderedJson(result.cause.Text());
 }
 
 OrderedJson VerifyJson(const std::vector<store::RecordDifference>& compared) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "link/step_result.h"
 #include "session/session_outcome.h"
 #include "store/record_comparison.h"
 
@@ -24,6 +25,10 @@ using OrderedJson = nlohmann::ordered_json;
 // compared with).
 OrderedJson OutcomeJson(const std::string& command, const session::SessionOutcome& outcome,
                         int exitStatus);
+
+// Sets the "status", "statusText" and "cause" keys of `object` to what
+// `result` tells.
+void SetResultJson(OrderedJson& object, const link::StepResult& result);
 
 // The "verify" member: whether the organizer matched, and per application
 // its counts in the archive and on the organizer and how many records each

@@ -31,6 +31,7 @@ int OutcomeReport::Finish(int exitStatus) const {
   }
   if (object["archive"].is_null() && !archive_.empty()) object["archive"] = archive_;
   if (verified_) object["verify"] = VerifyJson(*verified_);
+  if (readBack_) SetResultJson(object, *readBack_);
   return PrintJson(object, exitStatus);
 }
 

@@ -37,6 +37,9 @@ class OutcomeReport {
   void Archive(const std::string& path) { archive_ = path; }
   // The comparison of a restore's read-back.
   void Verified(const std::vector<store::RecordDifference>& compared) { verified_ = compared; }
+  // A restore's read-back that failed: its status and cause are the
+  // object's, since they are why the restore stands unverified.
+  void ReadBackFailed(const link::StepResult& result) { readBack_ = result; }
 
   // Prints the object under --json; returns the exit status, which only a
   // failed write of standard output changes.
@@ -47,6 +50,7 @@ class OutcomeReport {
   bool json_;
   std::optional<session::SessionOutcome> outcome_;
   std::optional<link::StepResult> refused_;
+  std::optional<link::StepResult> readBack_;
   std::string archive_;
   std::optional<std::vector<store::RecordDifference>> verified_;
 };

@@ -19,10 +19,15 @@ std::string UsageLine(const CLI::App& command) {
   return line;
 }
 
-std::string ParseFailureMessage(const CLI::App* app, const CLI::Error& error) {
+std::string ParserComplaint(const CLI::Error& error) {
   std::string what = error.what();
-  // Checks of the program's own already speak for it.
-  if (what.rfind(kPrefix, 0) != 0) what.insert(0, kPrefix);
+  // Checks of the program's own speak for it with its name.
+  if (what.rfind(kPrefix, 0) == 0) what.erase(0, kPrefix.size());
+  return what;
+}
+
+std::string ParseFailureMessage(const CLI::App* app, const CLI::Error& error) {
+  const std::string what = std::string(kPrefix) + ParserComplaint(error);
   // The command being read is the one the parser had reached.
   const auto reached = app->get_subcommands();
   const CLI::App& command = reached.empty() ? *app : *reached.back();

@@ -10,6 +10,9 @@ namespace orgalink::cli {
 // name: "Usage: orgalink backup [OPTIONS] [ARCHIVE]".
 std::string UsageLine(const CLI::App& command);
 
+// The parser's complaint alone, without the program's name before it.
+std::string ParserComplaint(const CLI::Error& error);
+
 // What the program says when its command line cannot be understood: the
 // parser's complaint after "orgalink: ", then the usage line of the command
 // being read (of the program before one is known) and where to read more.

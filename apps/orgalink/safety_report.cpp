@@ -8,7 +8,9 @@
 namespace orgalink::cli {
 
 void ReportSafety(const CommunicationResult& result, bool json) {
-  const ui::SafetyCopy copy = session::SafetyCopyOf(result.outcome);
+  ui::SafetyCopy copy = session::SafetyCopyOf(result.outcome);
+  // A stop that met a write ends with the write's status: still a stop.
+  if (result.stopped) copy.obstacle = ui::SafetyCopy::Obstacle::Stop;
   if (result.succeeded) {
     if (json) return;  // the object names the safety archive
     const std::string line = ui::SafetyWrittenLine(copy);

@@ -62,6 +62,7 @@ int VerifyRecords(const EngineOptions& options, const store::ArchiveRecords& exp
   if (!after) report.Ran(result);
   if (!result.succeeded || !result.outcome.verified) {
     if (!after) return result.exitCode;
+    report.ReadBackFailed(result.outcome.result);
     std::fprintf(stderr, "%s\n", ui::kRestoredUnverified);
     return stop.Stop() ? result.exitCode : ui::kExitRestoredUnverified;
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Command packets: 0x7F, code, two parameters, checksum.
 
+#include <algorithm>
 #include <array>
 
 #include "link/command_name.h"
@@ -72,6 +73,7 @@ StepResult LinkEngine::SendCommand(int code, int p1, int p2) {
 StepResult LinkEngine::WaitCommand(int expected, std::uint8_t* parameters_out,
                                    std::uint8_t* code_out, long timeout, long multiplier) {
   const long total_ms = timeout == -1 ? to_command_ : timeout;
+  const platform::Tick start = link_.Clock().Now();
   const FrameTiming times(link_, total_ms, multiplier == -1 ? to_multiplier_ : multiplier);
   while (!link_.Expired(times.Overall())) {
     if (link_.PollAbort()) {
@@ -114,7 +116,12 @@ StepResult LinkEngine::WaitCommand(int expected, std::uint8_t* parameters_out,
     return LinkOk;
   }
   log_.Line("!!!Time Out(Wait Command) Break\n\n");
-  return status_.Fail(LinkTimeout, Cause::TimedOut(AwaitedCommand(expected), total_ms));
+  // The wait really made: a read begun before the deadline may end after
+  // it. Whole seconds only, so that the tick in which the deadline is found
+  // passed does not change the figure.
+  const long waited = static_cast<long>(link_.Clock().Now() - start) / 1000 * 1000;
+  return status_.Fail(LinkTimeout,
+                      Cause::TimedOut(AwaitedCommand(expected), std::max(total_ms, waited)));
 }
 
 }  // namespace orgalink::link

@@ -79,32 +79,36 @@ StepResult SendRecords(RunContext& run, const ApplicationPlan& plan, link::Progr
 
 // Every application that changes is emptied before the first record goes:
 // once records arrive the organizer takes nothing else.
-StepResult EmptyChanged(RunContext& run, const RestorePlan& plan, transfer::TransferRole role) {
+StepResult EmptyChanged(RunContext& run, PlannedRestore& planned, transfer::TransferRole role) {
   if (role != transfer::PcFull) return link::LinkOk;
-  for (const ApplicationPlan& one : plan.applications) {
+  for (const ApplicationPlan& one : planned.plan->applications) {
     if (!one.rewritten || one.application == store::ExpenseCategory) continue;
     run.safety.deletionsBegun = true;
+    planned.known[one.application].reset();
     const StepResult status = DeleteAllRecords(run.engine, one.application);
     if (status != link::LinkOk) return status;
+    planned.known[one.application] = 0;
   }
   return link::LinkOk;
 }
 
-StepResult Apply(RunContext& run, const RestorePlan& plan, link::ProgressSink* progress,
+StepResult Apply(RunContext& run, PlannedRestore& planned, link::ProgressSink* progress,
                  transfer::TransferRole role) {
   ReportMilestone(progress, link::ProgressKind::Status, 100);
   ReportMilestone(progress, link::ProgressKind::Progress, 4);
-  StepResult status = EmptyChanged(run, plan, role);
+  StepResult status = EmptyChanged(run, planned, role);
   if (status != link::LinkOk) return status;
   ReportMilestone(progress, link::ProgressKind::Progress, 10);
-  for (const ApplicationPlan& one : plan.applications) {
+  for (const ApplicationPlan& one : planned.plan->applications) {
     if (!one.rewritten) continue;
     // The table has no deletion: sending it is what replaces the old one.
     if (role == transfer::PcFull) run.safety.deletionsBegun = true;
+    planned.known[one.application].reset();
     run.engine.Log().Line("********** Restore 1 Appli **********\n\n");
     status = WithTableMilestones(one.application == store::ExpenseCategory, progress,
                                  [&] { return SendRecords(run, one, progress, role); });
     if (status != link::LinkOk) return status;
+    planned.known[one.application] = one.result.size();
     run.engine.Log().Line("********** End Restore 1 Appli **********\n\n");
   }
   ReportMilestone(progress, link::ProgressKind::Progress, 100);
@@ -142,12 +146,15 @@ StepResult RunPlannedRestore(RunContext& run, link::FrontEnd front, transfer::Tr
   const RecordForm form = BackupForm(*run.store);
   planned.plan = planned.merge ? PlanMerge(planned.records, before, run.appliKind, form)
                                : PlanReplace(planned.records, before, run.appliKind, form);
+  for (const ApplicationPlan& one : planned.plan->applications) {
+    planned.known[one.application] = one.held.size();
+  }
   LogPlan(engine, *planned.plan, false);
   if (const std::string refusal = planned.plan->Refusal(); !refusal.empty()) {
     return Refuse(engine, refusal, planned.dryRun);
   }
   if (!planned.dryRun) {
-    status = Apply(run, *planned.plan, front.progress, role);
+    status = Apply(run, planned, front.progress, role);
     if (status != link::LinkOk) return status;
     engine.Log().Line("********** End Restore **********\n\n");
   }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "link/front_end.h"
@@ -24,6 +26,10 @@ struct PlannedRestore {
   bool dryRun = false;
   // What the run found to do, once the organizer has been read.
   std::optional<RestorePlan> plan;
+  // Once planned, the records the organizer is known to hold, per
+  // application number, as far as the run got: nothing where a deletion or
+  // a transfer was begun and not finished.
+  std::array<std::optional<std::size_t>, 7> known{};
 };
 
 // The restore of run.planned, inside a communication: with PcFull it

@@ -17,10 +17,6 @@ std::string Absolute(const std::string& path) {
   return error ? path : absolute.lexically_normal().string();
 }
 
-void AddPath(std::string& command, const char* name, const std::optional<std::string>& value) {
-  if (value) command += std::string(" ") + name + " " + ui::ShellWord(Absolute(*value));
-}
-
 }  // namespace
 
 std::string RecoveryCommand(const SessionRequest& request, const std::string& safetyArchive) {
@@ -28,10 +24,12 @@ std::string RecoveryCommand(const SessionRequest& request, const std::string& sa
   // The safety archive holds just the application that was being restored;
   // restoring it as ALL would empty every other one.
   if (request.application != "ALL") command += " --app " + ui::ShellWord(request.application);
-  // A port is a device path, a COM port or a name such as "sim": as given.
-  if (request.portFlag) command += " --port " + ui::ShellWord(*request.portFlag);
-  AddPath(command, "--settings", request.settingsFlag);
-  AddPath(command, "--data-dir", request.dataDirFlag);
+  // A port is a device path, a COM port or a name such as "sim": as given,
+  // like every value but a file's.
+  for (const GivenOption& option : request.linkOptions) {
+    command += " " + option.flag + " " +
+               ui::ShellWord(option.path ? Absolute(option.value) : option.value);
+  }
   // Absolute, the name can never read as an option either.
   return command + " " + ui::ShellWord(Absolute(safetyArchive));
 }

@@ -29,12 +29,22 @@ int TelephoneMinimumFor(const store::ArchiveRecords& expected, int minimum) {
   return held >= 1 && held <= minimum ? held - 1 : minimum;
 }
 
+// What the organizer is known to hold after a merge that failed: the
+// counts the run left, and unknown where it was cut.
+void KnownCounts(const operations::PlannedRestore& planned, std::array<int, 7>& counts) {
+  for (const operations::ApplicationPlan& one : planned.plan->applications) {
+    const std::optional<std::size_t>& known = planned.known[one.application];
+    counts[one.application] = known ? static_cast<int>(*known) : SessionOutcome::kCountUnknown;
+  }
+}
+
 }  // namespace
 
 Session::Session(settings::RunSettings settings, SessionRequest request, PortSource port,
                  platform::Clock& clock, platform::CancelToken& cancel)
     : settings_(std::move(settings)),
       request_(std::move(request)),
+      portLabel_(ui::PortLabel(port.choice, settings_.comDevices)),
       clock_(clock),
       engine_(clock),
       store_(TableDirectory(request_)),
@@ -95,6 +105,7 @@ SessionOutcome Session::Outcome(link::StepResult result) const {
   SessionOutcome outcome;
   outcome.result = std::move(result);
   outcome.archive = run_.fileName;
+  outcome.port = portLabel_;
   outcome.safety = run_.safety;
   if (request_.verifyAgainst) {
     for (std::uint8_t kind = 0; kind < outcome.counts.size(); ++kind) {
@@ -119,12 +130,27 @@ SessionOutcome Session::Outcome(link::StepResult result) const {
     for (const operations::ApplicationPlan& one : planned_->plan->applications) {
       outcome.counts[one.application] = static_cast<int>(one.result.size());
     }
+    // A failed merge left what it left: the plan is no longer the truth.
+    if (!outcome.Ok()) KnownCounts(*planned_, outcome.counts);
   }
+  if (!outcome.Ok()) AddWayBack(outcome);
+  return outcome;
+}
+
+// After a failed restore, the archive that holds what the user wants back
+// and the command that restores it. Restoring a safety archive means undoing
+// an earlier failed restore: that archive stays the way back, whatever this
+// attempt left, and the command retries it.
+void Session::AddWayBack(SessionOutcome& outcome) const {
   const operations::RestoreSafety& safety = run_.safety;
-  if (!outcome.Ok() && safety.written && safety.deletionsBegun) {
+  const bool undoing = request_.runMode == settings::RunMode::Restore && !request_.planned &&
+                       ui::IsSafetyArchive(request_.archive);
+  if (undoing && (safety.deletionsBegun || safety.failed)) {
+    outcome.undoing = request_.archive;
+    outcome.recoveryCommand = RecoveryCommand(request_, request_.archive);
+  } else if (safety.written && safety.deletionsBegun) {
     outcome.recoveryCommand = RecoveryCommand(request_, safety.archive);
   }
-  return outcome;
 }
 
 void Session::PrepareSearch() {

@@ -63,9 +63,11 @@ class Session {
  private:
   void Configure();
   SessionOutcome Outcome(link::StepResult result) const;
+  void AddWayBack(SessionOutcome& outcome) const;
 
   settings::RunSettings settings_;
   SessionRequest request_;
+  std::string portLabel_;
   platform::Clock& clock_;
   store::CharTables tables_;
   link::LinkEngine engine_;

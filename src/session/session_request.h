@@ -3,12 +3,22 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "operations/merge_restore.h"
 #include "settings/run_mode.h"
 #include "store/record_comparison.h"
 
 namespace orgalink::session {
+
+// One option as the command line gave it: "--echo" "0".
+struct GivenOption {
+  std::string flag;
+  std::string value;
+  // A file or folder: a printed command names it absolutely, so that it
+  // works from any folder.
+  bool path = false;
+};
 
 // What the user asked of one communication, as it travels with the run: the
 // session lays it over the settings, and a failed restore builds from it the
@@ -37,11 +47,11 @@ struct SessionRequest {
   // Where the character tables are; empty for the program's data folder.
   std::string dataDirectory;
 
-  // The command-line flags that located the port, the settings file and the
-  // tables, as given, so that a printed command finds them again.
-  std::optional<std::string> portFlag;
-  std::optional<std::string> settingsFlag;
-  std::optional<std::string> dataDirFlag;
+  // The command-line options that shaped the link (the port, the settings
+  // file, the tables, echo, speed, device code, time-outs...), as given and
+  // in their order, so that a printed command reaches the organizer the same
+  // way.
+  std::vector<GivenOption> linkOptions;
 };
 
 }  // namespace orgalink::session

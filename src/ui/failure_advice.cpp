@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -64,11 +65,37 @@ const char* HintFor(const FailureFacts& facts, RestoreFront front) {
     return dialog ? "check the DeviceCode setting in the settings file"
                   : "check the DeviceCode setting (--device-code)";
   }
-  if (facts.status == link::LinkTimeout || cause.Type() == link::Cause::Kind::TimedOut) {
+  // Only the opening of a communication waits for the organizer's button;
+  // a wait that runs out later, like a line that fails, points at the cable.
+  if (IsAbout(cause, "LINK_REQUEST") ||
+      (facts.status == link::LinkTimeout && cause.Type() != link::Cause::Kind::TimedOut)) {
     return dialog ? "press the organizer's PC-LINK button, or check the port (COM port...)"
                   : "press the organizer's PC-LINK button, or check the port (--port)";
   }
+  if (cause.Empty()) return nullptr;
+  if (facts.status == link::LinkTimeout || facts.status == link::LinkIoError) {
+    return "check the cable and try again";
+  }
   return nullptr;
+}
+
+// "50 s", or "1.5 s" for a wait of no whole number of seconds.
+std::string Seconds(long ms) {
+  if (ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+  const long tenths = (ms + 50) / 100;
+  return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " s";
+}
+
+// A wait that ran out, in words a user knows: the organizer's offer of its
+// link by name, the wait in seconds, and the port.
+std::string CauseText(const FailureFacts& facts) {
+  const link::Cause& cause = facts.cause;
+  if (cause.Type() != link::Cause::Kind::TimedOut) return cause.Text();
+  std::string text = cause.Awaited() == "LINK_REQUEST" ? "the organizer did not offer its link"
+                                                       : cause.Awaited() + " did not come";
+  text += " within " + Seconds(cause.WaitedMs());
+  if (!facts.port.empty()) text += " on " + facts.port;
+  return text;
 }
 
 }  // namespace
@@ -79,7 +106,7 @@ std::string FailureAdvice(const FailureFacts& facts, RestoreFront front) {
     return "";
   }
   std::string line;
-  if (!facts.cause.Text().empty()) line = "Cause: " + facts.cause.Text() + ".";
+  if (!facts.cause.Text().empty()) line = "Cause: " + CauseText(facts) + ".";
   if (const char* hint = HintFor(facts, front)) {
     if (!line.empty()) line += " ";
     line += std::string("Try: ") + hint + ".";

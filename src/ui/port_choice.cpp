@@ -22,6 +22,18 @@ std::unique_ptr<platform::SerialPort> OpenNamed(const std::string& device, int b
 
 }  // namespace
 
+std::string PortLabel(const PortChoice& choice, const settings::ComDevices& devices) {
+  switch (choice.kind) {
+    case PortChoice::Kind::Com:
+      return "COM" + std::to_string(choice.com) + ", " + devices.For(choice.com);
+    case PortChoice::Kind::Device:
+      return choice.device;
+    case PortChoice::Kind::Loop:
+      break;
+  }
+  return "loop";
+}
+
 std::optional<PortChoice> ParsePortChoice(std::string_view text) {
   PortChoice choice;
   if (text == "loop") {

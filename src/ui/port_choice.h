@@ -24,6 +24,10 @@ struct PortChoice {
   int Number() const { return kind == Kind::Com ? com : 0; }
 };
 
+// The port as the user knows it, for a message: "COM1, /dev/ttyUSB0" (the
+// device [Ports] names for it), a device path, or "loop".
+std::string PortLabel(const PortChoice& choice, const settings::ComDevices& devices);
+
 // Accepts "1".."4", "COM1".."COM4", "loop" or a path starting with '/'.
 std::optional<PortChoice> ParsePortChoice(std::string_view text);
 

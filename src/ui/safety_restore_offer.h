@@ -8,9 +8,10 @@
 namespace orgalink::ui {
 
 // The question the dialogs ask after a restore that failed once it had begun
-// to empty the organizer: where its former contents are, and whether to put
-// them back now. Empty when there is no copy to offer (none was written, or
-// nothing was deleted), so that the caller tells the usual note instead.
+// to empty the organizer: where its former contents are (after a failed
+// attempt at undoing an earlier restore, still in the archive being put
+// back), and whether to put them back now. Empty when there is no copy to offer (none was written,
+// or nothing was deleted), so that the caller tells the usual note instead.
 std::string SafetyRestoreQuestion(const SafetyCopy& safety);
 
 }  // namespace orgalink::ui

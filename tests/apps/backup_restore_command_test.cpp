@@ -137,7 +137,7 @@ struct FaultCase {
   int faultAt;
   Fault fault;
   int exitCode;
-  const char* message;
+  std::string message;
 };
 
 // Each failure exits with its status and says why; the archive that was
@@ -148,10 +148,11 @@ TEST_F(BackupRestoreCommandTest, AFailedBackupLeavesThePreviousArchiveAlone) {
   const FaultCase cases[] = {
       {"checksum", kOrganizer, Variant::M, 0, Fault::BadChecksum, 11,
        "I/O Device error.\nCause: wrong checksum of a data packet: expected 0x7A, received "
-       "0x2F.\n"},
+       "0x2F. Try: check the cable and try again.\n"},
+      // A wait that runs out names the port it was made on, in seconds.
       {"silence", kOrganizer, Variant::M, 3, Fault::Silent, 5,
-       "Organizer not responding.\nCause: a data packet did not come within 1000 ms. Try: press "
-       "the organizer's PC-LINK button, or check the port (--port).\n"},
+       "Organizer not responding.\nCause: a data packet did not come within 1 s on " +
+           line.slave_path() + ". Try: check the cable and try again.\n"},
       // The base model's Telephone records must come sorted; the probe of
       // its variant waits out its second.
       {"telephone order", outOfOrder, Variant::E, -1, Fault::None, 14,

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
@@ -51,6 +52,17 @@ int WriteOrganizerBefore(const testsupport::TempDir& dir, const std::string& pat
           .exit_code,
       0);
   return packets;
+}
+
+// The records per application name of an archive, through its export.
+std::map<std::string, std::size_t> RecordsByApplication(const std::string& archive) {
+  const auto exported = RunProgram(ORGALINK_CLI, {"export", archive});
+  std::map<std::string, std::size_t> held;
+  const auto contents = nlohmann::json::parse(exported.out, nullptr, false);
+  if (!contents.is_object()) return held;
+  for (const auto& section : contents["sections"])
+    held[section["application"]] = section["records"].size();
+  return held;
 }
 
 class MergeCommand : public testing::Test {
@@ -149,8 +161,18 @@ TEST_F(MergeCommand, ALineCutMidMergeIsUndoneByThePrintedCommand) {
         ORGALINK_CLI, {"--state", state, "--fault", "hangup:" + std::to_string(packets + 2)});
     ASSERT_FALSE(failing.Device().empty());
     PointCom1At(failing.Device());
-    const auto failed = Orgalink({"restore", "--merge", "--yes", kSample});
+    const auto failed = Orgalink({"restore", "--merge", "--yes", "--json", kSample});
     ASSERT_EQ(failed.exit_code, 11) << failed.err;
+    // The object counts what the organizer is known to hold, not the plan:
+    // Telephone, cut while it was sent, is not known.
+    const auto object = nlohmann::json::parse(failed.out, nullptr, false);
+    ASSERT_TRUE(object.is_object()) << failed.out;
+    EXPECT_TRUE(object["counts"]["Telephone"].is_null()) << failed.out;
+    const std::map<std::string, std::size_t> held = RecordsByApplication(state);
+    for (const auto& [name, count] : object["counts"].items()) {
+      if (count.is_null()) continue;
+      EXPECT_EQ(count.get<std::size_t>(), held.contains(name) ? held.at(name) : 0) << name;
+    }
     const std::string lead = "To put them back: ";
     const auto start = failed.err.find(lead);
     ASSERT_NE(start, std::string::npos) << failed.err;

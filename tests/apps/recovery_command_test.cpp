@@ -145,5 +145,134 @@ INSTANTIATE_TEST_SUITE_P(
                     RecoveryCase{"BaseModelLeftWithOneTelephoneRecord", "E", "", "DATA"}),
     [](const testing::TestParamInfo<RecoveryCase>& info) { return info.param.name; });
 
+// Records the organizer holds now, from the simulator's state file.
+int RecordsHeld(const testsupport::TempDir& dir, const std::string& state) {
+  const std::string json = dir.File("held.json");
+  std::filesystem::remove(json);
+  EXPECT_EQ(RunProgram(ORGALINK_CLI, {"export", state, "-o", json}).exit_code, 0);
+  const nlohmann::json contents = nlohmann::json::parse(testsupport::ReadFile(json));
+  std::size_t held = 0;
+  for (const auto& section : contents["sections"]) held += section["records"].size();
+  return static_cast<int>(held);
+}
+
+// The safety backup a failure message names after `lead`.
+std::string NamedAfter(const std::string& err, const std::string& lead) {
+  const auto start = err.find(lead);
+  if (start == std::string::npos) return {};
+  return err.substr(start + lead.size(), err.find('\n', start) - start - lead.size());
+}
+
+// The printed command is cut in its turn: the organizer is then half way
+// between two states, and the way back is still the first safety backup.
+// The message names it again with the very command that restores it, and
+// this attempt's own copy only as the state just before it.
+TEST(RetriedRecovery, CutAgainItStillPointsAtTheFirstSafetyBackup) {
+  testsupport::TempDir dir;
+  const std::string state = dir.File("organizer.bkf");
+  const std::string before = dir.File("before.bkf");
+  const auto counts = WriteOrganizerBefore(dir, before);
+  std::filesystem::copy_file(before, state);
+  const std::string backupDir = dir.File("DATA");
+  const std::string settings = dir.File("Orgalink.ini");
+  const auto cutAt = [](int packets) { return "hangup:" + std::to_string(packets); };
+
+  std::string first;
+  {
+    SimulatorProcess failing(ORGALINK_CLI,
+                             {"--state", state, "--fault", cutAt(CutAtPacket(counts, ""))});
+    ASSERT_FALSE(failing.Device().empty());
+    PointCom1At(settings, backupDir, failing.Device());
+    const auto failed =
+        RunProgram(ORGALINK_CLI, {"restore", "--yes", "--settings", settings, kSample});
+    ASSERT_EQ(failed.exit_code, 11) << failed.err;
+    first = PrintedCommand(failed.err);
+    ASSERT_FALSE(first.empty()) << failed.err;
+    failing.Program().Signal(SIGTERM);
+    failing.Program().Wait();
+  }
+  // The command ends with the safety backup's absolute name.
+  const std::string firstCopy = first.substr(first.rfind(' ') + 1);
+  ASSERT_TRUE(std::filesystem::exists(firstCopy)) << first;
+  {
+    // The half-restored organizer's records go into the second copy; the
+    // line goes at the second record sent.
+    SimulatorProcess failing(ORGALINK_CLI,
+                             {"--state", state, "--fault", cutAt(RecordsHeld(dir, state) + 2)});
+    ASSERT_FALSE(failing.Device().empty());
+    PointCom1At(settings, backupDir, failing.Device());
+    const auto failed = RunAsPrinted(ORGALINK_CLI, first);
+    ASSERT_EQ(failed.exit_code, 11) << failed.err;
+    EXPECT_EQ(PrintedCommand(failed.err), first) << failed.err;
+    EXPECT_EQ(NamedAfter(failed.err, "still in the safety backup "), firstCopy) << failed.err;
+    const std::string secondCopy =
+        NamedAfter(failed.err, "Its state just before this attempt is in the safety backup ");
+    EXPECT_NE(secondCopy, firstCopy) << failed.err;
+    EXPECT_TRUE(std::filesystem::exists(secondCopy)) << failed.err;
+    EXPECT_EQ(failed.err.find("Its contents before the restore"), std::string::npos) << failed.err;
+    failing.Program().Signal(SIGTERM);
+    failing.Program().Wait();
+  }
+  {
+    SimulatorProcess working(ORGALINK_CLI, {"--state", state});
+    ASSERT_FALSE(working.Device().empty());
+    PointCom1At(settings, backupDir, working.Device());
+    const auto recovered = RunAsPrinted(ORGALINK_CLI, first);
+    EXPECT_EQ(recovered.exit_code, 0) << first << "\n" << recovered.err;
+    working.Program().Signal(SIGTERM);
+    working.Program().Wait();
+  }
+  const auto same = RunProgram(ORGALINK_CLI, {"diff", before, state});
+  EXPECT_EQ(same.exit_code, 0) << same.out;
+}
+
+// A cable that does not echo needs --echo 0; the printed command, and the
+// one in the JSON object, carry it with every other option that shaped the
+// link, and restore the organizer as printed.
+TEST(RecoveryCommandOptions, ACableWithoutEchoIsReachedAgainAsPrinted) {
+  testsupport::TempDir dir;
+  const std::string state = dir.File("organizer.bkf");
+  const std::string before = dir.File("before.bkf");
+  const auto counts = WriteOrganizerBefore(dir, before);
+  std::filesystem::copy_file(before, state);
+  const std::string settings = dir.File("Orgalink.ini");
+  const std::vector<std::string> link{
+      "--echo",       "0",  "--baud",    "19200", "--device-code",   "2", "--quiet-window", "5",
+      "--to-command", "20", "--to-data", "20",    "--to-multiplier", "0", "--tel-min",      "1"};
+  std::string command;
+  {
+    SimulatorProcess failing(ORGALINK_CLI, {"--state", state, "--echo", "0", "--fault",
+                                            "hangup:" + std::to_string(CutAtPacket(counts, ""))});
+    ASSERT_FALSE(failing.Device().empty());
+    PointCom1At(settings, dir.File("DATA"), failing.Device());
+    std::vector<std::string> restore{"restore", "--yes", "--json", "--settings", settings};
+    restore.insert(restore.end(), link.begin(), link.end());
+    restore.push_back(kSample);
+    const auto failed = RunProgram(ORGALINK_CLI, restore);
+    ASSERT_EQ(failed.exit_code, 11) << failed.err;
+    command = PrintedCommand(failed.err);
+    for (std::size_t i = 0; i < link.size(); i += 2) {
+      EXPECT_NE(command.find(" " + link[i] + " " + link[i + 1] + " "), std::string::npos)
+          << link[i] << ": " << command;
+    }
+    const auto object = nlohmann::json::parse(failed.out, nullptr, false);
+    ASSERT_TRUE(object.is_object()) << failed.out;
+    EXPECT_EQ(object["recoveryCommand"], command);
+    failing.Program().Signal(SIGTERM);
+    failing.Program().Wait();
+  }
+  {
+    SimulatorProcess working(ORGALINK_CLI, {"--state", state, "--echo", "0"});
+    ASSERT_FALSE(working.Device().empty());
+    PointCom1At(settings, dir.File("DATA"), working.Device());
+    const auto recovered = RunAsPrinted(ORGALINK_CLI, command);
+    EXPECT_EQ(recovered.exit_code, 0) << command << "\n" << recovered.err;
+    working.Program().Signal(SIGTERM);
+    working.Program().Wait();
+  }
+  const auto same = RunProgram(ORGALINK_CLI, {"diff", before, state});
+  EXPECT_EQ(same.exit_code, 0) << same.out;
+}
+
 }  // namespace
 }  // namespace orgalink

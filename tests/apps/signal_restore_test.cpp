@@ -7,8 +7,10 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/simulator_process.h"
@@ -74,6 +76,60 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringRestore, testing::Values(SIGHUP, S
                          [](const testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });
+
+// A restore that ends during its safety backup has changed nothing, and
+// says so in the words of what ended it: a stop is a stop, a cut line asks
+// for the cable; neither suggests leaving the safety backup out.
+TEST(EndedDuringTheSafetyBackup, TellsWhatEndedItAndThatNothingChanged) {
+  const struct Case {
+    const char* name;
+    const char* fault;
+    int signal;
+    int exitCode;
+    std::vector<const char*> told;
+  } cases[] = {
+      {"SIGTERM",
+       "slow:20",
+       SIGTERM,
+       128 + SIGTERM,
+       {"Nothing on the organizer was changed: the restore was stopped during the safety backup"}},
+      {"a cut line",
+       "hangup:3",
+       0,
+       11,
+       {"Try: check the cable and try again.",
+        "Nothing on the organizer was changed: the safety backup of its contents failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    const std::string sample = ORGALINK_SOURCE_DIR "/data/sample_organizer.bkf";
+    const std::string state = dir.File("organizer.bkf");
+    std::filesystem::copy_file(sample, state);
+    testsupport::SimulatorProcess simulator(ORGALINK_CLI, {"--state", state, "--fault", c.fault});
+    ASSERT_FALSE(simulator.Device().empty());
+    const std::string settings = dir.File("Orgalink.ini");
+    const std::string log = dir.File("comm.log");
+    std::ofstream(settings) << "[Path]\nBackupDir=" << dir.File("DATA") << "\nLogFileName=" << log
+                            << "\n";
+    testsupport::RunningProgram run(ORGALINK_CLI, {"restore", "--yes", "--port", simulator.Device(),
+                                                   "--settings", settings, sample});
+    if (c.signal != 0) {
+      ASSERT_TRUE(WaitForLog(log, "Start Safety Backup")) << run.ErrorSoFar();
+      run.Signal(c.signal);
+    }
+    const auto ended = run.WaitAtMost(std::chrono::seconds(60));
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->exit_code, c.exitCode) << ended->err;
+    for (const char* text : c.told)
+      EXPECT_NE(ended->err.find(text), std::string::npos) << ended->err;
+    EXPECT_EQ(ended->err.find("--no-safety-backup"), std::string::npos) << ended->err;
+    EXPECT_EQ(ended->err.find("SafetyBackup=0"), std::string::npos) << ended->err;
+    simulator.Program().Signal(SIGTERM);
+    simulator.Program().Wait();
+    EXPECT_EQ(testsupport::RunProgram(ORGALINK_CLI, {"diff", sample, state}).exit_code, 0);
+  }
+}
 
 }  // namespace
 }  // namespace orgalink

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "support/run_program.h"
 #include "support/simulator_process.h"
@@ -95,8 +96,8 @@ TEST(VerifiedRestoreCommand, AReadBackCutAfterASuccessfulRestoreSaysTheRestoreCo
   testsupport::SimulatorProcess simulator(ORGALINK_CLI, {"--state", dir.File("organizer.bkf")});
   ASSERT_FALSE(simulator.Device().empty());
   testsupport::RunningProgram restore(
-      ORGALINK_CLI, {"restore", "--yes", "--verify", "--no-safety-backup", "--to-command", "2",
-                     "--port", simulator.Device(), "--settings", settings,
+      ORGALINK_CLI, {"restore", "--yes", "--verify", "--json", "--no-safety-backup", "--to-command",
+                     "2", "--port", simulator.Device(), "--settings", settings,
                      ORGALINK_SOURCE_DIR "/data/sample_organizer.bkf"});
   ASSERT_TRUE(restore.WaitForError("press the [PC-LINK] button on the organizer again",
                                    std::chrono::seconds(60)))
@@ -107,6 +108,12 @@ TEST(VerifiedRestoreCommand, AReadBackCutAfterASuccessfulRestoreSaysTheRestoreCo
   ASSERT_TRUE(ended.has_value());
   EXPECT_EQ(ended->exit_code, 19) << ended->err;
   EXPECT_NE(ended->err.find("The restore itself completed"), std::string::npos) << ended->err;
+  // The object tells why the check was not made: the read-back's status.
+  const auto object = nlohmann::json::parse(ended->out, nullptr, false);
+  ASSERT_TRUE(object.is_object()) << ended->out;
+  EXPECT_EQ(object["exitStatus"], 19);
+  EXPECT_NE(object["status"], 16) << ended->out;
+  EXPECT_TRUE(object["cause"].is_string()) << ended->out;
 }
 
 }  // namespace

@@ -335,7 +335,9 @@ void BackupRestoreTest::aVerifiedRestoreReportsWhatTheOrganizerHolds() {
 // An organizer that answers the eighth ACK with NACK fails every restore
 // once its applications are deleted. The box after the failure names the
 // safety archive and offers it; Yes restores that file without asking for
-// one, and the offer after the next failure names that run's own copy.
+// one. That restore fails in turn: its offer names the same archive again,
+// which still holds what the user wants back, and its own copy only as the
+// state just before this attempt.
 void BackupRestoreTest::aRestoreThatFailsAfterDeletingOffersItsSafetyArchive() {
   GuiFolder folder;
   sim::SimFaults faults;
@@ -359,13 +361,20 @@ void BackupRestoreTest::aRestoreThatFailsAfterDeletingOffersItsSafetyArchive() {
       "^The restore failed after it began to empty the organizer\\. Its contents before the "
       "restore are in the safety backup (.*before-restore-[0-9-]+\\.bkf)\nRestore that safety "
       "backup now\\?$"));
+  const QRegularExpression again(QStringLiteral(
+      "^The restore failed after it began to empty the organizer\\. Its state just before this "
+      "attempt is in the safety backup (.*before-restore-[0-9-]+\\.bkf)\nThe contents you are "
+      "putting back are still in the safety backup (.*before-restore-[0-9-]+\\.bkf)\nRestore "
+      "that safety backup again now\\?$"));
   const auto first = offer.match(prompts_.Boxes()[3].text);
-  const auto second = offer.match(prompts_.Boxes()[7].text);
+  const auto second = again.match(prompts_.Boxes()[7].text);
   QVERIFY2(first.hasMatch(), qPrintable(prompts_.Boxes()[3].text));
   QVERIFY2(second.hasMatch(), qPrintable(prompts_.Boxes()[7].text));
   QVERIFY(prompts_.Boxes()[3].buttons == gui::BoxButtons::YesNo);
   QVERIFY(std::filesystem::exists(first.captured(1).toStdString()));
-  QVERIFY(first.captured(1) != second.captured(1));
+  QCOMPARE(second.captured(2), first.captured(1));
+  QVERIFY(second.captured(1) != first.captured(1));
+  QVERIFY(std::filesystem::exists(second.captured(1).toStdString()));
 }
 
 // The organizer lost two Telephone entries that the sample archive holds.

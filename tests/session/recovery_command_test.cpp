@@ -35,13 +35,28 @@ TEST(RecoveryCommand, NamesTheSameApplicationPortAndSettings) {
 
   session::SessionRequest one;
   one.application = "Expense Category";
-  one.portFlag = "/dev/ttyUSB0";
-  one.settingsFlag = "o.ini";
-  one.dataDirFlag = "/usr/share/orgalink/";
+  one.linkOptions = {{"--port", "/dev/ttyUSB0"},
+                     {"--settings", "o.ini", true},
+                     {"--data-dir", "/usr/share/orgalink/", true}};
   EXPECT_EQ(session::RecoveryCommand(one, "my backups/before.bkf"),
             "orgalink restore --yes --app 'Expense Category' --port /dev/ttyUSB0 --settings " +
                 ui::ShellWord(here + "/o.ini") + " --data-dir /usr/share/orgalink/ " +
                 ui::ShellWord(here + "/my backups/before.bkf"));
+}
+
+// Every option that shaped the link goes into the command as given, in
+// its order; only files and folders are made absolute.
+TEST(RecoveryCommand, CarriesEveryLinkOptionAsGiven) {
+  session::SessionRequest request;
+  request.linkOptions = {{"--port", "sim:E+"},     {"--device-code", "1"},
+                         {"--baud", "38400"},      {"--echo", "0"},
+                         {"--quiet-window", "25"}, {"--to-command", "5"},
+                         {"--to-data", "7"},       {"--to-multiplier", "3"},
+                         {"--tel-min", "4"},       {"--settings", "/etc/o rg.ini", true}};
+  EXPECT_EQ(session::RecoveryCommand(request, "/d/b.bkf"),
+            "orgalink restore --yes --port sim:E+ --device-code 1 --baud 38400 --echo 0 "
+            "--quiet-window 25 --to-command 5 --to-data 7 --to-multiplier 3 --tel-min 4 "
+            "--settings '/etc/o rg.ini' /d/b.bkf");
 }
 
 }  // namespace

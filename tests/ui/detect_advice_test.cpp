@@ -37,7 +37,8 @@ TEST(DetectFailureAdvice, ARefusedPortNamesTheGroupAsABackupDoes) {
   // A backup refused the same way gives the same advice.
   const std::string backup =
       FailureAdvice({link::LinkPortErrorCom1,
-                     link::Cause::System("opening the port", 0, "/dev/ttyS0: Permission denied")});
+                     link::Cause::System("opening the port", 0, "/dev/ttyS0: Permission denied"),
+                     "COM1, /dev/ttyS0"});
   EXPECT_TRUE(Holds(backup, kJoinPortGroupHint)) << backup;
 }
 
