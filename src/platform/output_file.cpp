@@ -70,7 +70,7 @@ int WriteInPlace(const std::string& path, std::string_view bytes) {
   int error = 0;
   UniqueFd fd = OpenForWriting(path, 0, ReadInterruptFd(), &error);
   if (!fd.Valid()) return error;
-  if (const int error = WriteAll(fd.Get(), bytes)) return error;
+  if (const int failed = WriteAll(fd.Get(), bytes)) return failed;
   // A device may report a failed write only when it is closed.
   return close(fd.Release()) == 0 ? 0 : errno;
 }
