@@ -2,8 +2,8 @@
 #include "archive_export.h"
 
 #include "exchange/archive_json.h"
-#include "platform/file_contents.h"
 #include "platform/file_system.h"
+#include "platform/output_file.h"
 
 namespace orgalink::gui {
 
@@ -13,7 +13,7 @@ bool ExportArchiveJson(const ui::ArchiveView& view, const std::string& path, std
     problem = "a text could not be written as UTF-8";
     return false;
   }
-  if (const int error = platform::ReplaceFileContents(path, json); error != 0) {
+  if (const int error = platform::WriteOutputFile(path, json); error != 0) {
     problem = platform::ErrorText(error);
     return false;
   }

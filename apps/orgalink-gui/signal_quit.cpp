@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include "platform/read_interrupt.h"
+
 namespace orgalink::gui {
 
 SignalQuit::SignalQuit() {
+  platform::SetReadInterrupt(stop_.WakeFd());
   signals_.emplace([this](platform::InterruptKind kind) {
+    stop_.Set();
     QMetaObject::invokeMethod(
         this, [this, kind] { Quit(kind); }, Qt::QueuedConnection);
   });
@@ -16,6 +20,7 @@ SignalQuit::SignalQuit() {
 // The watcher stops before this object goes: no call can reach it later.
 SignalQuit::~SignalQuit() {
   signals_.reset();
+  platform::SetReadInterrupt(-1);
 }
 
 const std::string& SignalQuit::Failure() const {

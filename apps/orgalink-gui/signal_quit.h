@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cancel_token.h"
 #include "platform/interrupt_signals.h"
 
 namespace orgalink::gui {
@@ -15,6 +16,8 @@ namespace orgalink::gui {
 // END_COMMUNICATION still go out and the port is put back), and the program
 // then ends as after Exit: settings written, single-instance socket
 // removed. Make it after the application object and before the windows.
+// A wait on a file that the dialog thread is blocked in (an archive that is
+// a FIFO nobody writes to) ends at once, so that the quit can run.
 class SignalQuit : public QObject {
   Q_OBJECT
 
@@ -34,6 +37,8 @@ class SignalQuit : public QObject {
 
  private:
   int exitStatus_ = 0;
+  // Set from the watcher's thread: it wakes the waits on files.
+  platform::CancelToken stop_;
   std::optional<platform::InterruptSignals> signals_;
 };
 

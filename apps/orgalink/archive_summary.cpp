@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "output_check.h"
 #include "store/appli_kind.h"
 #include "store/archive.h"
 
@@ -20,7 +21,7 @@ void PrintArchiveSummary(const session::SessionOutcome& outcome) {
     std::printf("  %s: %d record%s\n", store::ApplicationName(application).c_str(), count,
                 count == 1 ? "" : "s");
   }
-  std::fflush(stdout);
+  FlushStandardOutput();
 }
 
 }  // namespace orgalink::cli

@@ -39,10 +39,14 @@ int Diff(const DiffOptions& options) {
     return kExitUnreadable;
   }
   const int status = store::DiffExitStatus(diff);
-  if (options.json) return PrintJson(DiffJson(options.a, options.b, diff), status);
+  // 1 means that the archives differ; a difference that could not be told
+  // is trouble, as an archive that could not be read is.
+  if (options.json) {
+    return PrintJson(DiffJson(options.a, options.b, diff), 0) == 0 ? status : kExitUnreadable;
+  }
   platform::CheckedStandardOutput out;
   store::PrintArchiveDiff(diff, options.a, options.b, options.summary, out);
-  return CheckedStatus(out, status);
+  return CheckedStatus(out, 0) == 0 ? status : kExitUnreadable;
 }
 
 }  // namespace

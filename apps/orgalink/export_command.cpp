@@ -17,6 +17,7 @@
 #include "output_check.h"
 #include "platform/file_system.h"
 #include "platform/output_file.h"
+#include "platform/same_file.h"
 #include "platform/standard_output.h"
 #include "preflight.h"
 #include "store/checked_archive.h"
@@ -51,6 +52,9 @@ bool Render(const ExportOptions& options, const store::ReadableArchive& archive,
 }
 
 int Export(const ExportOptions& options) {
+  if (!options.output.empty() && platform::SameFile(options.archive, options.output)) {
+    return RefuseOwnInput(options.output);
+  }
   if (const int refused = CheckCharacterTablesIn(options.codec.data_dir)) return refused;
   CodecSetup setup(options.codec.data_dir, options.codec.charset.empty()
                                                ? std::string(platform::DefaultCharset)

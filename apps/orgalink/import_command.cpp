@@ -16,6 +16,7 @@
 #include "output_check.h"
 #include "platform/file_system.h"
 #include "platform/output_file.h"
+#include "platform/same_file.h"
 #include "platform/standard_input.h"
 #include "platform/standard_output.h"
 #include "preflight.h"
@@ -144,6 +145,10 @@ std::string OutputPath(const std::string& given) {
 }
 
 int Import(const ImportOptions& options) {
+  const std::string output = OutputPath(options.archive);
+  if (options.input != "-" && platform::SameFile(options.input, output)) {
+    return RefuseOwnInput(output);
+  }
   JsonFile input(options.input);
   std::string problem = input.Refusal();
   if (!problem.empty()) return Fail(options.input + ": " + problem);
@@ -170,7 +175,6 @@ int Import(const ImportOptions& options) {
   if (!store::BuildArchive(archive, setup.Codec(), file, &problem)) {
     return Fail(options.input + ": " + problem);
   }
-  const std::string output = OutputPath(options.archive);
   if (const int failed = WriteArchive(output, file)) return failed;
   const int error = platform::WriteStandardOutput(Summary(output, file));
   return error == 0 ? 0 : OutputFailed(error);

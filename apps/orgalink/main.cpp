@@ -7,6 +7,7 @@
 
 #include "commands.h"
 #include "help_footers.h"
+#include "output_check.h"
 #include "parse_failure.h"
 #include "platform/interrupt_signals.h"
 #include "platform/standard_descriptors.h"
@@ -67,10 +68,12 @@ int main(int argc, char** argv) {
     std::fputs("orgalink: out of memory\n", stderr);
     return orgalink::ui::kExitInternalFault;
   }
+  // Results printed but never delivered are no success.
+  const int status = orgalink::cli::FlushedStatus(context.exit_code);
   // A command that a signal cut short ends with the signal's status, as
   // shells expect, whatever its own failure was (a read that stopped).
-  if (const auto stop = interrupts.Stop(); stop && context.exit_code != 0) {
+  if (const auto stop = interrupts.Stop(); stop && status != 0) {
     return orgalink::platform::ExitStatusFor(*stop);
   }
-  return context.exit_code;
+  return status;
 }

@@ -104,6 +104,9 @@ void AddRestoreCommand(CLI::App& app, CommandContext& context) {
   AddEngineOptions(*sub, options->engine);
   AddJsonFlag(*sub, options->json);
   sub->callback([options, &context] {
+    // From the start: the archive is read before the port is opened, and a
+    // FIFO nobody writes to must not hold the program past Ctrl-C.
+    context.stop.Watching();
     OutcomeReport report("restore", options->json);
     context.exit_code = report.Finish(Restore(*options, context.stop, report));
   });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands.h"
+#include "output_check.h"
 #include "platform/private_folders.h"
 #include "sim/pty_service.h"
 #include "sim/sim_options.h"
@@ -63,7 +64,7 @@ int Simulate(const SimulateOptions& o) {
       [&](const std::string& path) {
         // The first line is the device, flushed at once for scripts.
         std::printf("%s\n", path.c_str());
-        std::fflush(stdout);
+        FlushStandardOutput();
         std::fprintf(stderr, "Simulated Pellico (%s) on %s, contents in %s. Ctrl-C ends it.\n",
                      sim::VariantName(options.variant), path.c_str(), options.state_file.c_str());
       },

@@ -36,6 +36,8 @@ void AddVerifyCommand(CLI::App& app, CommandContext& context) {
   AddEngineOptions(*sub, options->engine);
   AddJsonFlag(*sub, options->json);
   sub->callback([options, &context] {
+    // From the start: the archive is read before the port is opened.
+    context.stop.Watching();
     OutcomeReport report("verify", options->json);
     context.exit_code = report.Finish(
         VerifyOrganizer(options->engine, options->archive, Console(), context.stop, false, report));

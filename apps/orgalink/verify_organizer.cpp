@@ -7,6 +7,7 @@
 #include "link/link_status.h"
 #include "operations/read_back_check.h"
 #include "organizer_archive.h"
+#include "output_check.h"
 #include "store/record_comparison.h"
 #include "ui/verify_report.h"
 
@@ -24,7 +25,7 @@ void PrintReport(const std::vector<store::RecordDifference>& compared) {
   }
   const std::size_t verdict = report.rfind('\n') + 1;
   std::printf("%s", report.substr(0, verdict).c_str());
-  std::fflush(stdout);
+  FlushStandardOutput();
   std::fprintf(stderr, "%s\n", report.substr(verdict).c_str());
 }
 

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "communication.h"
 #include "exit_status.h"
+#include "output_check.h"
 #include "platform/baud_rate.h"
 #include "platform/clock.h"
 #include "preflight.h"
@@ -43,7 +44,7 @@ void PrintBackupLine(const session::SessionOutcome& outcome) {
   if (!outcome.countsUnread.empty()) counts = "records not read back: " + outcome.countsUnread;
   std::printf("%s: %s; %u.%u s\n", outcome.archive.c_str(), counts.c_str(),
               outcome.elapsedMs / 1000, outcome.elapsedMs % 1000 / 100);
-  std::fflush(stdout);
+  FlushStandardOutput();
 }
 
 // One backup on the held port into today's free dated name in BackupDir,

@@ -3,7 +3,6 @@
 
 #include <atomic>
 #include <cstdarg>
-#include <filesystem>
 
 #include "link/text_format.h"
 
@@ -36,14 +35,9 @@ std::string Header(platform::Clock& clock, bool force_stamp) {
 
 }  // namespace
 
-// Only a file is removed: a folder given by mistake stays, and the entries
-// then fail on their own.
 bool CommLog::SetFileName(const std::string& name) {
   file_.SetPath(name);
-  if (name.empty()) return false;
-  std::error_code error;
-  if (std::filesystem::is_directory(name, error)) return false;
-  return std::filesystem::remove(name, error);
+  return file_.StartAfresh();
 }
 
 bool CommLog::Line(std::string_view text, bool force_stamp) {

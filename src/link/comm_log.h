@@ -22,9 +22,10 @@ class CommLog {
   CommLog(const CommLog&) = delete;
   CommLog& operator=(const CommLog&) = delete;
 
-  // Names the log and removes any earlier file of that name, so that the
-  // communication starts a new log. True when a file was removed; a name
-  // that cannot be removed (missing, a folder) gives false and is appended to.
+  // Names the log and empties it, so that the communication starts a new
+  // log: the file is written where it stands (AppendFile::StartAfresh), a
+  // link's target, a device or a FIFO alike, and never removed. True when
+  // earlier entries were discarded.
   bool SetFileName(const std::string& name);
   const std::string& FileName() const { return file_.Path(); }
   bool Enabled() const { return !file_.Path().empty(); }

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/open_for_writing.h"
+#include "platform/read_interrupt.h"
+
 namespace orgalink::platform {
 
 void AppendFile::SetPath(std::string path) {
@@ -15,12 +18,26 @@ void AppendFile::SetPath(std::string path) {
   path_ = std::move(path);
 }
 
+bool AppendFile::StartAfresh() {
+  fd_.Reset();
+  // A file not there yet is made by the first entry, as ever.
+  if (path_.empty() || !Open(0)) return false;
+  struct stat held {};
+  if (::fstat(fd_.Get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_size == 0) {
+    return false;
+  }
+  return ::ftruncate(fd_.Get(), 0) == 0;
+}
+
+bool AppendFile::Open(int flags) {
+  // A FIFO with no reader is waited for as a stop request allows.
+  fd_ = OpenForWriting(path_, O_APPEND | flags, ReadInterruptFd(), nullptr);
+  return fd_.Valid();
+}
+
 bool AppendFile::Append(const char* data, std::size_t size) {
   if (fd_.Valid() && !StillNamed()) fd_.Reset();
-  if (!fd_.Valid()) {
-    fd_ = UniqueFd(::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600));
-    if (!fd_.Valid()) return false;
-  }
+  if (!fd_.Valid() && !Open(O_CREAT)) return false;
   while (size > 0) {
     const ssize_t written = ::write(fd_.Get(), data, size);
     if (written < 0 && errno == EINTR) continue;

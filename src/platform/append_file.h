@@ -23,12 +23,21 @@ class AppendFile {
   void SetPath(std::string path);
   const std::string& Path() const { return path_; }
 
+  // Opens the file now and empties it where it stands: a regular file is
+  // truncated, keeping its permissions and every other name it has; a
+  // symbolic link's target is the file; a device or FIFO is written as it
+  // is (a FIFO once it has a reader). Nothing is ever removed or put in its
+  // place, and a file not there yet is made by the first Append. True when
+  // earlier contents were discarded.
+  bool StartAfresh();
+
   // Appends to the file, created when missing (readable by its owner alone:
-  // a log shows every record that crossed the line) and never truncated. False
-  // when it cannot be opened or written; the next call tries again.
+  // a log shows every record that crossed the line). False when it cannot
+  // be opened or written; the next call tries again.
   bool Append(const char* data, std::size_t size);
 
  private:
+  bool Open(int flags);
   bool StillNamed() const;
 
   std::string path_;

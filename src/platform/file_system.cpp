@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/output_file.h"
 #include "platform/read_interrupt.h"
 #include "platform/write_all.h"
 
@@ -213,7 +214,8 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
   return false;
 }
 
-AtomicFileWriter::AtomicFileWriter(std::string target) : target_(std::move(target)) {}
+AtomicFileWriter::AtomicFileWriter(std::string target, bool follow_links)
+    : target_(std::move(target)), follow_links_(follow_links) {}
 
 AtomicFileWriter::~AtomicFileWriter() {
   Discard();
@@ -221,6 +223,15 @@ AtomicFileWriter::~AtomicFileWriter() {
 
 bool AtomicFileWriter::Open() {
   Discard();
+  // A symbolic link stays a link: the file it leads to is the one replaced.
+  // A device or FIFO is no file to put another in place of.
+  OutputTarget resolved;
+  int error_number = 0;
+  if (follow_links_) {
+    if (!ResolveOutput(target_, resolved, &error_number)) return Fail(error_number);
+    if (resolved.in_place) return Fail(ENOTSUP);
+    target_ = resolved.path;
+  }
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp_path_ = TempNameFor(target_);
     // Archives hold a person's contacts and appointments: only their owner
@@ -229,7 +240,7 @@ bool AtomicFileWriter::Open() {
     if (fd_.Valid()) return true;
     if (errno != EEXIST) break;
   }
-  const int error_number = errno;
+  error_number = errno;
   temp_path_.clear();
   return Fail(error_number);
 }

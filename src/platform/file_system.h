@@ -64,15 +64,19 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
 
 // Replaces a file only once its new contents are safely on disk: everything
 // goes to a temporary file in the target's folder, which Commit() flushes and
-// renames over the target. Until then the old file stays as it was, and a
-// writer destroyed without a successful Commit() removes its temporary file.
+// renames over the target: over the file a symbolic link leads to, the
+// link staying as it is (a device or FIFO is refused with ENOTSUP). Until
+// then the old file stays as it was, and a writer destroyed without a
+// successful Commit() removes its temporary file.
 // A new file is readable by its owner alone (0600); one that replaces
 // another takes the mode of the file it replaces.
 // Finish() flushes and closes the temporary file without renaming it, so that
 // a caller can read it back at TempPath() before it replaces the target.
 class AtomicFileWriter {
  public:
-  explicit AtomicFileWriter(std::string target);
+  // `follow_links` false: for a writer that only ever commits under new
+  // names (CommitNew), to which a link is a name already taken.
+  explicit AtomicFileWriter(std::string target, bool follow_links = true);
   ~AtomicFileWriter();
   AtomicFileWriter(const AtomicFileWriter&) = delete;
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -96,6 +100,7 @@ class AtomicFileWriter {
   void Discard();
 
   std::string target_;
+  bool follow_links_;
   std::string temp_path_;
   UniqueFd fd_;
   int error_ = 0;

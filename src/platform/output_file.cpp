@@ -10,6 +10,8 @@
 
 #include "platform/file_contents.h"
 #include "platform/file_system.h"
+#include "platform/open_for_writing.h"
+#include "platform/read_interrupt.h"
 #include "platform/unique_fd.h"
 #include "platform/write_all.h"
 
@@ -63,13 +65,12 @@ bool ResolveOutput(const std::string& path, OutputTarget& target, int* error_num
 
 int WriteInPlace(const std::string& path, std::string_view bytes) {
   // No O_CREAT: only a special file that exists is written in place, and no
-  // O_TRUNC, which means nothing to one. Opening a FIFO waits for its reader.
-  UniqueFd fd;
-  do {
-    fd = UniqueFd(open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-  } while (!fd.Valid() && errno == EINTR);
-  if (!fd.Valid()) return errno;
-  if (const int error = WriteAll(fd.Get(), bytes)) return error;
+  // O_TRUNC, which means nothing to one. Opening a FIFO waits for its
+  // reader, or for the program's stop request.
+  int error = 0;
+  UniqueFd fd = OpenForWriting(path, 0, ReadInterruptFd(), &error);
+  if (!fd.Valid()) return error;
+  if (const int failed = WriteAll(fd.Get(), bytes)) return failed;
   // A device may report a failed write only when it is closed.
   return close(fd.Release()) == 0 ? 0 : errno;
 }

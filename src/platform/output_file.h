@@ -20,8 +20,10 @@ struct OutputTarget {
 // at; a name that does not exist yet is a new regular file.
 bool ResolveOutput(const std::string& path, OutputTarget& target, int* error_number);
 
-// Writes `bytes` into the special file `path` as it stands. Returns 0, or
-// the error number of the step that failed (the close included).
+// Writes `bytes` into the special file `path` as it stands: a FIFO once a
+// reader opens it, or ECANCELED when the program's stop request
+// (SetReadInterrupt) comes first. Returns 0, or the error number of the
+// step that failed (the close included).
 int WriteInPlace(const std::string& path, std::string_view bytes);
 
 // Writes `bytes` as the output `path`: into a device or FIFO as it stands

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/output_file.h"
+
 namespace orgalink::platform {
 
 namespace {
@@ -65,7 +67,8 @@ int MergeIntoProfile(const std::string& file, const std::vector<ProfileChange>& 
   MergeChanges(document, changes);
   const std::string merged = document.Text();
   if (merged == text) return 0;
-  return ReplaceFileContents(file, merged);
+  // As any output: a link's target is replaced, the link kept.
+  return WriteOutputFile(file, merged);
 }
 
 }  // namespace orgalink::platform

@@ -16,6 +16,10 @@ void SetReadInterrupt(int wakeFd) {
   interrupt_fd = wakeFd;
 }
 
+int ReadInterruptFd() {
+  return interrupt_fd.load();
+}
+
 bool WaitReadable(int fd) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {interrupt_fd.load(), POLLIN, 0}};
   for (;;) {
@@ -24,7 +28,7 @@ bool WaitReadable(int fd) {
       if (errno == EINTR) continue;
       return true;  // the read itself will tell what is wrong
     }
-    if (fds[1].revents != 0) {
+    if (fds[0].revents == 0 && fds[1].revents != 0) {
       errno = ECANCELED;
       return false;
     }

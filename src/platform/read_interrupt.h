@@ -9,8 +9,14 @@ namespace orgalink::platform {
 // presses Ctrl-C instead of waiting for ever. -1 (the start) for none.
 void SetReadInterrupt(int wakeFd);
 
+// That descriptor, for the other waits on files (a FIFO opened for
+// writing that has no reader yet); -1 for none.
+int ReadInterruptFd();
+
 // Waits until `fd` has something to read (or its end, or an error) and
-// returns true; false with errno ECANCELED once the read interrupt fires.
+// returns true; false with errno ECANCELED once the read interrupt fires
+// while there is nothing to read. A file that is ready is read even after
+// the request: the settings are still read and written on the way out.
 bool WaitReadable(int fd);
 
 }  // namespace orgalink::platform

@@ -27,7 +27,10 @@ class CheckedArchiveFile {
   // replaces another; a name taken by the time it is complete gives way to
   // the next numbered one (NextNumberedName), and Path() tells which.
   CheckedArchiveFile(const std::string& path, bool invert, bool keep_existing = false)
-      : path_(path), writer_(path), invert_(invert), keep_existing_(keep_existing) {}
+      : path_(path),
+        writer_(path, !keep_existing),
+        invert_(invert),
+        keep_existing_(keep_existing) {}
 
   // Refuses a target that cannot be written, then opens the temporary file.
   // StoreRejected with the system's message in `error_text` on failure.

@@ -28,16 +28,24 @@ using namespace testsupport;
 // changing nothing else in the file. Where the file cannot be replaced the
 // port is not kept: that is said, and the command fails. (A settings file
 // whose name is as long as a name may be can be read, but no file can be
-// made beside it to replace it, not even by root.)
+// made beside it to replace it, not even by root.) A settings file that is
+// a symbolic link stays one: the file it leads to is written.
 TEST(DetectCommand, FindsTheOrganizerAndSavesItsPortOrSaysItCouldNot) {
   const struct {
     std::string name;
     int exitCode;
-  } cases[] = {{"Orgalink.ini", 0}, {std::string(NAME_MAX - 4, 'x') + ".ini", 74}};
+    std::string linkedTo;  // empty for a file of its own
+  } cases[] = {{"Orgalink.ini", 0, ""},
+               {std::string(NAME_MAX - 4, 'x') + ".ini", 74, ""},
+               {"Orgalink.ini", 0, "kept/real.ini"}};
   for (const auto& c : cases) {
     TempDir dir;
     Pty line;
     const std::string ini = dir.File(c.name);
+    if (!c.linkedTo.empty()) {
+      std::filesystem::create_directory(dir.File("kept"));
+      std::filesystem::create_symlink(c.linkedTo, ini);
+    }
     const std::string ports =
         "[Ports]\nCOM1=" + dir.File("none") + "\nCOM2=" + line.slave_path() + "\n";
     std::ofstream(ini) << "[Settings]\nCOMPort=4\n" << ports;
@@ -59,6 +67,7 @@ TEST(DetectCommand, FindsTheOrganizerAndSavesItsPortOrSaysItCouldNot) {
     const bool told =
         result.err.find("The settings could not be saved in " + ini + ": ") != std::string::npos;
     EXPECT_EQ(told, !saved) << result.err;
+    EXPECT_EQ(std::filesystem::is_symlink(ini), !c.linkedTo.empty());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -34,30 +35,40 @@ bool WatcherRunning(int pid) {
 
 struct WaitingCommand {
   const char* name;
-  // Run by sh with FIFO and OUT set; `exec` keeps the program's pid.
+  // Run by sh with FIFO, OUT, SAMPLE and JSON (the sample exported) set;
+  // `exec` keeps the program's pid.
   const char* script;
+  int signal = SIGINT;
 };
 
 class InterruptedInput : public testing::TestWithParam<WaitingCommand> {};
 
-TEST_P(InterruptedInput, CtrlCEndsItWithin130AndNoOutput) {
+TEST_P(InterruptedInput, ASignalEndsItAt128PlusItsNumberAndNoOutput) {
   testsupport::TempDir dir;
   const std::string fifo = dir.File("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string out = dir.File("out.bkf");
+  const std::string sample = std::string(ORGALINK_SOURCE_DIR) + "/data/sample_organizer.bkf";
+  const std::string json = dir.File("sample.json");
+  ASSERT_EQ(testsupport::RunProgram(ORGALINK_CLI, {"export", sample, "-o", json}).exit_code, 0);
   std::string script = GetParam().script;
-  script = "FIFO='" + fifo + "' OUT='" + out + "' CLI='" + ORGALINK_CLI + "'; " + script;
+  script = "FIFO='" + fifo + "' OUT='" + out + "' SAMPLE='" + sample + "' JSON='" + json +
+           "' CLI='" + ORGALINK_CLI + "'; " + script;
+  // The simulated organizer keeps its contents in the test's own folder.
+  setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
   testsupport::RunningProgram program("/bin/sh", {"-c", script});
+  unsetenv("XDG_DATA_HOME");
   ASSERT_TRUE(WatcherRunning(program.Pid()));
   const auto start = std::chrono::steady_clock::now();
-  program.Signal(SIGINT);
+  program.Signal(GetParam().signal);
   const auto ended = program.WaitAtMost(std::chrono::seconds(1));
-  ASSERT_TRUE(ended.has_value()) << "still waiting a second after Ctrl-C";
+  ASSERT_TRUE(ended.has_value()) << "still waiting a second after the signal";
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-  EXPECT_EQ(ended->exit_code, 130) << ended->err;
+  EXPECT_EQ(ended->exit_code, 128 + GetParam().signal) << ended->err;
   // Ended by the program itself, which says so, not by the signal's default.
   EXPECT_FALSE(ended->err.empty());
   EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         WaitingCommand{"ImportFromStandardInput",
                        "exec \"$CLI\" import - -o \"$OUT\" <> \"$FIFO\""},
         WaitingCommand{"InspectAFifo", "exec \"$CLI\" inspect \"$FIFO\""},
-        WaitingCommand{"ExportAFifo", "exec \"$CLI\" export \"$FIFO\" -o \"$OUT\""}),
+        WaitingCommand{"ExportAFifo", "exec \"$CLI\" export \"$FIFO\" -o \"$OUT\""},
+        // The same for a FIFO nobody writes to or reads from, and SIGTERM.
+        WaitingCommand{"RestoreAFifo", "exec \"$CLI\" restore --yes --port sim \"$FIFO\"", SIGTERM},
+        WaitingCommand{"VerifyAFifo", "exec \"$CLI\" verify --port sim \"$FIFO\"", SIGTERM},
+        WaitingCommand{"ExportToAFifo", "exec \"$CLI\" export \"$SAMPLE\" -o \"$FIFO\"", SIGTERM},
+        WaitingCommand{"ImportToAFifo", "exec \"$CLI\" import \"$JSON\" -o \"$FIFO\"", SIGTERM},
+        WaitingCommand{"LogToAFifo", "exec \"$CLI\" backup --port sim --log \"$FIFO\" \"$OUT\"",
+                       SIGTERM},
+        WaitingCommand{"LogToAFifoOnHangup",
+                       "exec \"$CLI\" backup --port sim --log \"$FIFO\" \"$OUT\"", SIGHUP}),
     [](const testing::TestParamInfo<WaitingCommand>& info) { return info.param.name; });
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(CommLogTest, ALogTakenAwayMidRunStartsAgainUnderItsName) {
 }
 
 // A new name lets go of the old file; naming it again starts it afresh.
-TEST_F(CommLogTest, NamingTheLogAgainRemovesTheOldOne) {
+TEST_F(CommLogTest, NamingTheLogAgainEmptiesTheOldOne) {
   log.Line("old\n", true);
   const std::string other = dir.File("other.log");
   EXPECT_EQ(log.SetFileName(other), 0);

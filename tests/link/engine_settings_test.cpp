@@ -65,14 +65,14 @@ TEST(EngineSettings, QuietWindowIsCutToOneSecondAtMost) {
   }
 }
 
-TEST(EngineSettings, LogFileNameRemovesAnOldLogButNeverAFolder) {
+TEST(EngineSettings, LogFileNameEmptiesAnOldLogButNeverAFolder) {
   testsupport::TempDir dir;
   const std::string log = dir.File("comm.log"), folder = dir.File("logs");
   std::ofstream(log) << "old";
   std::filesystem::create_directory(folder);
   LinkEngine engine;
   EXPECT_EQ(engine.Log().SetFileName(log), 1);
-  EXPECT_FALSE(std::filesystem::exists(log));
+  EXPECT_EQ(testsupport::ReadFile(log), "");
   EXPECT_EQ(engine.Log().SetFileName(log), 0);
   EXPECT_EQ(engine.Log().SetFileName(folder), 0);
   EXPECT_TRUE(std::filesystem::is_directory(folder));
