@@ -89,11 +89,15 @@ class RestoreChecks : public testing::Test {
                             << "\n";
   }
 
-  ~RestoreChecks() override {
-    if (simulator) {
-      simulator->Program().Signal(SIGTERM);
-      simulator->Program().Wait();
-    }
+  ~RestoreChecks() override { StopOrganizer(); }
+
+  // The simulator saves what it holds only after lingering on the line the
+  // PC has left; stopping it is what makes its state file final.
+  void StopOrganizer() {
+    if (!simulator) return;
+    simulator->Program().Signal(SIGTERM);
+    simulator->Program().Wait();
+    simulator.reset();
   }
 
   std::string Write(const std::string& name, const Bytes& bytes) {
@@ -250,6 +254,7 @@ TEST_F(RestoreChecks, MatchLooksAtTextOnly) {
   EXPECT_EQ(merged.exit_code, 0) << merged.err;
   EXPECT_NE(merged.out.find("Telephone: 3 kept, 1 added"), std::string::npos) << merged.out;
   EXPECT_NE(merged.out.find("Expense: 0 kept, nothing to add"), std::string::npos) << merged.out;
+  StopOrganizer();
   const std::string held = Inspect();
   EXPECT_NE(held.find("Telephone: 4 records"), std::string::npos) << held;
   EXPECT_EQ(held.find("Expense: 1"), std::string::npos) << held;

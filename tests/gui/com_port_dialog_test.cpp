@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <fstream>
 
 #include "gui_fixture.h"
@@ -228,7 +229,10 @@ void ComPortDialogTest::openingWithALogStartsItAfresh() {
   settings::RunSettings settings;
   settings.logFileName = log;
   dialog.Configure(settings);
-  QVERIFY(!std::ifstream(log).is_open());
+  // Emptied where it stands, never removed: a link or a FIFO named as the
+  // log stays what it is.
+  QVERIFY(std::filesystem::is_regular_file(log));
+  QCOMPARE(std::filesystem::file_size(log), std::uintmax_t{0});
   QCOMPARE(dialog.AutoDetect().Engine().Log().FileName(), log);
 }
 
