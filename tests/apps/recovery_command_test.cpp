@@ -83,6 +83,26 @@ void PointCom1At(const std::string& settings, const std::string& backupDir,
                           << "\n[Settings]\nCOMPort=1\n[Ports]\nCOM1=" << device << "\n";
 }
 
+// Runs `command` exactly as printed against a working simulator on `state`
+// (started with `simArgs`), then checks that the organizer holds again what
+// `before` holds.
+void ExpectPutBackAsPrinted(const std::string& command, std::vector<std::string> simArgs,
+                            const std::string& settings, const std::string& backupDir,
+                            const std::string& state, const std::string& before) {
+  {
+    simArgs.insert(simArgs.begin(), {"--state", state});
+    SimulatorProcess working(ORGALINK_CLI, simArgs);
+    ASSERT_FALSE(working.Device().empty());
+    PointCom1At(settings, backupDir, working.Device());
+    const auto recovered = RunAsPrinted(ORGALINK_CLI, command);
+    EXPECT_EQ(recovered.exit_code, 0) << command << "\n" << recovered.err;
+    working.Program().Signal(SIGTERM);
+    working.Program().Wait();
+  }
+  const auto same = RunProgram(ORGALINK_CLI, {"diff", before, state});
+  EXPECT_EQ(same.exit_code, 0) << same.out;
+}
+
 std::string PrintedCommand(const std::string& err) {
   const std::string lead = "To put them back: ";
   const auto start = err.find(lead);
@@ -124,16 +144,8 @@ TEST_P(RecoveryCommand, PutsBackExactlyWhatTheOrganizerHeld) {
     failing.Program().Wait();
 
     // The same organizer on another device, as after a replug: COM1 follows.
-    SimulatorProcess working(ORGALINK_CLI, {"--state", state, "--variant", c.variant});
-    ASSERT_FALSE(working.Device().empty());
-    PointCom1At(settings, backupDir, working.Device());
-    const auto recovered = RunAsPrinted(ORGALINK_CLI, command);
-    EXPECT_EQ(recovered.exit_code, 0) << command << "\n" << recovered.err;
-    working.Program().Signal(SIGTERM);
-    working.Program().Wait();
+    ExpectPutBackAsPrinted(command, {"--variant", c.variant}, settings, backupDir, state, before);
   }
-  const auto same = RunProgram(ORGALINK_CLI, {"diff", before, state});
-  EXPECT_EQ(same.exit_code, 0) << same.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,17 +225,7 @@ TEST(RetriedRecovery, CutAgainItStillPointsAtTheFirstSafetyBackup) {
     failing.Program().Signal(SIGTERM);
     failing.Program().Wait();
   }
-  {
-    SimulatorProcess working(ORGALINK_CLI, {"--state", state});
-    ASSERT_FALSE(working.Device().empty());
-    PointCom1At(settings, backupDir, working.Device());
-    const auto recovered = RunAsPrinted(ORGALINK_CLI, first);
-    EXPECT_EQ(recovered.exit_code, 0) << first << "\n" << recovered.err;
-    working.Program().Signal(SIGTERM);
-    working.Program().Wait();
-  }
-  const auto same = RunProgram(ORGALINK_CLI, {"diff", before, state});
-  EXPECT_EQ(same.exit_code, 0) << same.out;
+  ExpectPutBackAsPrinted(first, {}, settings, backupDir, state, before);
 }
 
 // A cable that does not echo needs --echo 0; the printed command, and the
@@ -261,17 +263,7 @@ TEST(RecoveryCommandOptions, ACableWithoutEchoIsReachedAgainAsPrinted) {
     failing.Program().Signal(SIGTERM);
     failing.Program().Wait();
   }
-  {
-    SimulatorProcess working(ORGALINK_CLI, {"--state", state, "--echo", "0"});
-    ASSERT_FALSE(working.Device().empty());
-    PointCom1At(settings, dir.File("DATA"), working.Device());
-    const auto recovered = RunAsPrinted(ORGALINK_CLI, command);
-    EXPECT_EQ(recovered.exit_code, 0) << command << "\n" << recovered.err;
-    working.Program().Signal(SIGTERM);
-    working.Program().Wait();
-  }
-  const auto same = RunProgram(ORGALINK_CLI, {"diff", before, state});
-  EXPECT_EQ(same.exit_code, 0) << same.out;
+  ExpectPutBackAsPrinted(command, {"--echo", "0"}, settings, dir.File("DATA"), state, before);
 }
 
 }  // namespace
