@@ -53,7 +53,11 @@ int main(int argc, char** argv) {
   orgalink::cli::AddWatchCommand(app, context);
   orgalink::cli::AddHelpFooters(app);
   app.failure_message(orgalink::cli::ParseFailureMessage);
-  if (orgalink::cli::RefuseUnknownCommand(app, argc, argv)) return kExitUsage;
+  if (const std::string complaint = orgalink::cli::RefuseUnknownCommand(app, argc, argv);
+      !complaint.empty()) {
+    if (!orgalink::cli::JsonAsked(argc, argv)) return kExitUsage;
+    return orgalink::cli::PrintUsageErrorJson("", complaint);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -37,39 +37,39 @@ std::vector<std::string> CommandNames(CLI::App& app) {
   return names;
 }
 
-bool RefuseUnknown(CLI::App& app, const std::string& word) {
+std::string RefuseUnknown(CLI::App& app, const std::string& word) {
   std::string names;
   for (const CLI::App* command : app.get_subcommands({})) {
-    if (command->check_name(word)) return false;
+    if (command->check_name(word)) return {};
     names += (names.empty() ? "" : ", ") + command->get_name();
   }
   const std::string nearest = NearestCommand(word, CommandNames(app));
   const std::string offer = nearest.empty() ? "" : " (did you mean " + nearest + "?)";
-  std::fprintf(stderr,
-               "orgalink: unknown command '%s'%s; the commands are %s\n%s\n(more: orgalink "
-               "--help)\n",
-               word.c_str(), offer.c_str(), names.c_str(), UsageLine(app).c_str());
-  return true;
+  const std::string complaint =
+      "unknown command '" + word + "'" + offer + "; the commands are " + names;
+  std::fprintf(stderr, "orgalink: %s\n%s\n(more: orgalink --help)\n", complaint.c_str(),
+               UsageLine(app).c_str());
+  return complaint;
 }
 
 // Options before the command: the parser would take the command for a
 // value and complain about what follows.
-bool RefuseOptionsFirst(CLI::App& app, int argc, char** argv) {
+std::string RefuseOptionsFirst(CLI::App& app, int argc, char** argv) {
   const std::string first = argv[1];
-  if (ProgramOption(first)) return false;
+  if (ProgramOption(first)) return {};
   for (int i = 2; i < argc; ++i) {
     CLI::App* command = nullptr;
     for (CLI::App* candidate : app.get_subcommands({})) {
       if (candidate->check_name(argv[i])) command = candidate;
     }
     if (command == nullptr) continue;
-    std::fprintf(stderr,
-                 "orgalink: options go after the command: put %s after %s\n%s\n(more: orgalink "
-                 "%s --help)\n",
-                 first.c_str(), argv[i], UsageLine(*command).c_str(), argv[i]);
-    return true;
+    const std::string complaint =
+        "options go after the command: put " + first + " after " + argv[i];
+    std::fprintf(stderr, "orgalink: %s\n%s\n(more: orgalink %s --help)\n", complaint.c_str(),
+                 UsageLine(*command).c_str(), argv[i]);
+    return complaint;
   }
-  return false;
+  return {};
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ std::string NearestCommand(const std::string& word, const std::vector<std::strin
   return nearest;
 }
 
-bool RefuseUnknownCommand(CLI::App& app, int argc, char** argv) {
-  if (argc < 2) return false;
+std::string RefuseUnknownCommand(CLI::App& app, int argc, char** argv) {
+  if (argc < 2) return {};
   if (argv[1][0] == '-') return RefuseOptionsFirst(app, argc, argv);
   return RefuseUnknown(app, argv[1]);
 }
